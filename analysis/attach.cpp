@@ -1,0 +1,79 @@
+#include "analysis/attach.h"
+
+namespace cratewise {
+
+// Each pass walks the table once and carries `prev`, the puzzle of the line
+// handled just before (after it was handled). The walks differ only in
+// direction and in the rule applied to each line, so one template per
+// direction keeps the six passes to their rules.
+namespace {
+
+template <typename Rule>
+void walk_forwards(LineEntry* table, std::size_t count, Rule rule) {
+    PuzzleNumber prev = 0;
+    for (std::size_t i = 0; i < count; ++i) prev = rule(table[i], prev);
+}
+
+template <typename Rule>
+void walk_backwards(LineEntry* table, std::size_t count, Rule rule) {
+    PuzzleNumber prev = 0;
+    for (std::size_t i = count; i-- > 0;) prev = rule(table[i], prev);
+}
+
+// Joins a non-blank unassigned line to the group it touches.
+PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
+    if (prev != 0 && line.puzzle == 0 && !line.is_blank) line.puzzle = prev;
+    return line.puzzle;
+}
+
+// Drops a blank line that begins a group (seen in the walk's direction).
+PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
+    if (line.puzzle != prev && line.puzzle != 0 && line.is_blank) line.puzzle = 0;
+    return line.puzzle;
+}
+
+}  // namespace
+
+void attach_blank_above(LineEntry* table, std::size_t count) {
+    walk_backwards(table, count, [](LineEntry& line, PuzzleNumber prev) -> PuzzleNumber {
+        if (prev != 0 && line.puzzle == 0 && line.is_blank) {
+            line.puzzle = prev;
+            return 0;  // only one blank line joins
+        }
+        return line.puzzle;
+    });
+}
+
+void attach_text_below(LineEntry* table, std::size_t count) {
+    walk_forwards(table, count, join_adjacent_text);
+}
+
+void attach_text_above(LineEntry* table, std::size_t count) {
+    walk_backwards(table, count, join_adjacent_text);
+}
+
+void fill_gaps(LineEntry* table, std::size_t count) {
+    walk_forwards(table, count, [](LineEntry& line, PuzzleNumber prev) {
+        if (prev != 0 && line.puzzle == 0) line.puzzle = prev;
+        return line.puzzle;
+    });
+}
+
+void trim_leading_blanks(LineEntry* table, std::size_t count) {
+    walk_forwards(table, count, drop_blank_at_group_edge);
+}
+
+void trim_trailing_blanks(LineEntry* table, std::size_t count) {
+    walk_backwards(table, count, drop_blank_at_group_edge);
+}
+
+void attach_lines(LineEntry* table, std::size_t count) {
+    attach_blank_above(table, count);
+    attach_text_below(table, count);
+    attach_text_above(table, count);
+    fill_gaps(table, count);
+    trim_leading_blanks(table, count);
+    trim_trailing_blanks(table, count);
+}
+
+}  // namespace cratewise

@@ -1,0 +1,22 @@
+// Finding the collection header: the set's own text that tops every output file.
+#pragma once
+
+#include <cstddef>
+
+#include "analysis/line_table.h"
+
+namespace cratewise {
+
+// Fills counts[0] to counts[n - 1] with the number of lines each puzzle's
+// group holds above its first map line, and returns the largest of them.
+std::size_t pre_map_counts(std::size_t* counts, PuzzleNumber n, const LineEntry* table,
+                           std::size_t count);
+
+// Sets header_length to the number of leading bytes that form the header.
+// Normally that is every line before the first group. When the first group
+// starts on line 0 and every later puzzle has the same pre-map count, the
+// first puzzle's extra leading lines are the header and leave that puzzle.
+void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table,
+                 std::size_t count);
+
+}  // namespace cratewise

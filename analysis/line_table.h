@@ -1,0 +1,42 @@
+// The line table: one entry per input line, and the functions that build it.
+//
+// Entries only record where lines begin; the bytes stay in the caller's
+// buffer. Line i runs from table[i].start up to table[i + 1].start, its
+// terminator included, so consecutive lines tile the text exactly. The table
+// has one extra entry at index `count`, the end sentinel, whose start is the
+// text's length and whose puzzle is 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cratewise {
+
+// Puzzles are numbered 1 to n in file order; 0 means "no puzzle".
+using PuzzleNumber = std::int64_t;
+
+struct LineEntry {
+    std::size_t start = 0;  // offset of the line's first byte in the text
+    PuzzleNumber puzzle = 0;
+    bool is_blank = false;      // no visible byte, apart from a ';' in column one
+    bool is_map_chars = false;  // every byte may stand in a puzzle map
+};
+
+// Number of lines in the text: CR LF, lone CR and lone LF each end one line,
+// and an unterminated last line counts too. 0 for an empty text.
+std::size_t count_lines(const char* data, std::size_t length);
+
+// Sets start, is_blank and is_map_chars of entries 0 to count - 1.
+void classify_lines(LineEntry* table, std::size_t count, const char* data,
+                    std::size_t length);
+
+// Gives every map line the number of its map block and every other line 0;
+// returns the number of blocks.
+PuzzleNumber number_puzzles(LineEntry* table, std::size_t count);
+
+// A map line is a non-blank line made only of map characters.
+inline bool is_map_line(const LineEntry& line) {
+    return line.is_map_chars && !line.is_blank;
+}
+
+}  // namespace cratewise

@@ -1,0 +1,111 @@
+#include "cli/collection_loader.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "analysis/attach.h"
+#include "analysis/header.h"
+#include "analysis/line_table.h"
+#include "output/console.h"
+#include "output/platform_io.h"
+#include "output/puzzle_writer.h"
+
+namespace cratewise {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int load_collection(const char* path, const RunSettings& settings) {
+    std::uint64_t size = 0;
+    if (!query_file_size(path, size)) {
+        const int error = errno;
+        std::printf("%s: stat(%s): %d: %s\n", kProgramName, path, error, std::strerror(error));
+        return error;
+    }
+    if (size == 0) {
+        std::printf("%s: zero-length file (%s)\n", kProgramName, path);
+        return 0;
+    }
+    std::unique_ptr<char, FreeDeleter> buffer;
+    errno = ENOMEM;  // for a size this platform cannot even ask for
+    if (size <= std::numeric_limits<std::size_t>::max()) {
+        buffer.reset(static_cast<char*>(std::malloc(static_cast<std::size_t>(size))));
+    }
+    if (!buffer) {
+        const int error = errno;
+        std::printf("%s: malloc(%" PRIu64 "): %d: %s\n", kProgramName, size, error,
+                    std::strerror(error));
+        return error;
+    }
+    const auto length = static_cast<std::size_t>(size);
+
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) {
+        const int error = errno;
+        std::printf("%s: fopen(%s): %d: %s\n", kProgramName, path, error, std::strerror(error));
+        return error;
+    }
+    // A stale error number must not be reported for a short read that the
+    // system gives no reason for (the file shrank after its size was taken).
+    errno = 0;
+    const std::size_t read = std::fread(buffer.get(), 1, length, file.get());
+    const int read_error = errno;
+    file.reset();
+    if (read < length) {
+        std::printf("%s: fread(%s,%" PRIu64 "): %d: %s\n", kProgramName, path, size, read_error,
+                    std::strerror(read_error));
+        // A failed read is never a success, even when no error number was set.
+        return read_error != 0 ? read_error : 1;
+    }
+    return split_collection(path, buffer.get(), length, settings);
+}
+
+int split_collection(const char* path, const char* data, std::size_t length,
+                     const RunSettings& settings) {
+    const std::size_t count = count_lines(data, length);
+    const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
+    errno = 0;
+    std::unique_ptr<LineEntry, FreeDeleter> table_memory(
+        static_cast<LineEntry*>(std::malloc(table_bytes)));
+    if (!table_memory) {
+        if (errno == 0) errno = ENOMEM;
+        const int error = errno;
+        std::printf("%s: malloc(%" PRIu64 "): %d: %s\n", kProgramName,
+                    static_cast<std::uint64_t>(table_bytes), error, std::strerror(error));
+        return error;
+    }
+    LineEntry* table = table_memory.get();
+    classify_lines(table, count, data, length);
+    table[count].start = length;
+    table[count].puzzle = 0;
+
+    const PuzzleNumber n = number_puzzles(table, count);
+    if (n == 0) {
+        std::printf("%s: No puzzles found in '%s'.\n", kProgramName, path);
+        return 0;
+    }
+    if (n == 1) {
+        std::printf("%s: Only one puzzle found in '%s'.\n", kProgramName, path);
+        return 0;
+    }
+    attach_lines(table, count);
+    std::size_t header_length = 0;
+    find_header(header_length, n, table, count);
+    return write_puzzle_files(n, path, header_length, table, count, data, settings);
+}
+
+}  // namespace cratewise

@@ -1,0 +1,12 @@
+// What the command line decides for the whole run: set once before loading,
+// only read afterwards.
+#pragma once
+
+namespace cratewise {
+
+struct RunSettings {
+    bool quiet = false;               // no banner and no summary line
+    const char* extension = "xsb";    // of every output file, without the dot
+};
+
+}  // namespace cratewise

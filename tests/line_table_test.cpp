@@ -1,0 +1,134 @@
+#include "analysis/line_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/table_builder.h"
+
+namespace cratewise {
+namespace {
+
+using testing::build_table;
+using testing::line_count;
+using std::string_literals::operator""s;
+
+// How one line of a case is expected to come out: its bytes (terminator
+// included) and its two flags.
+struct ExpectedLine {
+    std::string bytes;
+    bool blank;
+    bool map_chars;
+};
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<ExpectedLine> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineCutting : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineCutting, LinesTileTheTextWithTheirFlags) {
+    const LineCase& c = GetParam();
+    const auto table = build_table(c.text);
+    ASSERT_EQ(line_count(table), c.lines.size());
+    EXPECT_EQ(table.back().start, c.text.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        const std::size_t length = table[i + 1].start - table[i].start;
+        EXPECT_EQ(c.text.substr(table[i].start, length), c.lines[i].bytes);
+        EXPECT_EQ(table[i].is_blank, c.lines[i].blank);
+        EXPECT_EQ(table[i].is_map_chars, c.lines[i].map_chars);
+    }
+}
+
+// Flags: blank, map_chars.
+constexpr bool B = true;  // blank
+constexpr bool M = true;  // map characters only
+constexpr bool o = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminators, LineCutting,
+    ::testing::Values(
+        LineCase{"Empty", "", {}},
+        LineCase{"CrLfIsOneTerminator", "a\r\nb", {{"a\r\n", o, o}, {"b", o, o}}},
+        LineCase{"LfCrIsTwo", "a\n\rb", {{"a\n", o, o}, {"\r", B, M}, {"b", o, o}}},
+        LineCase{"LoneCrs", "a\rb\r", {{"a\r", o, o}, {"b\r", o, o}}},
+        LineCase{"SingleLf", "\n", {{"\n", B, M}}},
+        LineCase{"NoTerminatorAtAll", "####", {{"####", o, M}}},
+        LineCase{"NoFinalTerminator", "a\n#", {{"a\n", o, o}, {"#", o, M}}},
+        LineCase{"CrCrLf", "#\r\r\n", {{"#\r", o, M}, {"\r\n", B, M}}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Classification, LineCutting,
+    ::testing::Values(
+        LineCase{"AllSevenMapChars", "# .$*@+\n", {{"# .$*@+\n", o, M}}},
+        LineCase{"SpacesAndTabsAreBlank", " \t \n", {{" \t \n", B, o}}},
+        LineCase{"SpacesOnlyAreBlankAndMapChars", "   \n", {{"   \n", B, M}}},
+        LineCase{"TrailingTabBreaksMapRow", "####\t\n", {{"####\t\n", o, o}}},
+        LineCase{"SemicolonAloneIsBlank", ";\n", {{";\n", B, o}}},
+        LineCase{"SemicolonThenInvisibleIsBlank", "; \t\xA0\n", {{"; \t\xA0\n", B, o}}},
+        LineCase{"SemicolonComment", "; Level 1\n", {{"; Level 1\n", o, o}}},
+        LineCase{"SemicolonAfterSpace", " ;\n", {{" ;\n", o, o}}},
+        LineCase{"TwoSemicolons", ";;\n", {{";;\n", o, o}}},
+        LineCase{"HighBytesAndSpacesAreBlank", "\x80 \xFF\xC3\xA9\n", {{"\x80 \xFF\xC3\xA9\n", B, o}}},
+        LineCase{"HighByteInsideMapRow", "#\xE9#\n", {{"#\xE9#\n", o, o}}},
+        LineCase{"DelIsVisible", "\x7F\n", {{"\x7F\n", o, o}}},
+        LineCase{"ControlBytesAreInvisible", "\x01\x1F\n", {{"\x01\x1F\n", B, o}}},
+        LineCase{"NulInsideMapRow", "#\0@#\n"s, {{"#\0@#\n"s, o, M}}},
+        LineCase{"NulAloneIsBlank", "\0\n"s, {{"\0\n"s, B, M}}},
+        LineCase{"AsterisksOnly", "*****\n", {{"*****\n", o, M}}},
+        LineCase{"DollarsOnly", "$$$\n", {{"$$$\n", o, M}}}),
+    [](const auto& info) { return info.param.name; });
+
+// Rows that write floor as "-" or "_" are map rows when they hold a wall; a
+// row of dashes or underscores alone is a separator and stays text.
+INSTANTIATE_TEST_SUITE_P(
+    DashAndUnderscoreFloor, LineCutting,
+    ::testing::Values(
+        LineCase{"DashFloorRow", "#-@-$-.#\n", {{"#-@-$-.#\n", o, M}}},
+        LineCase{"UnderscoreFloorRow", "__#__#\n", {{"__#__#\n", o, M}}},
+        LineCase{"MixedFloorRow", "#_- .#\n", {{"#_- .#\n", o, M}}},
+        LineCase{"DashSeparator", "----------\n", {{"----------\n", o, o}}},
+        LineCase{"UnderscoreSeparator", "______\n", {{"______\n", o, o}}},
+        LineCase{"DashesWithBoxButNoWall", "-$-.-\n", {{"-$-.-\n", o, o}}},
+        LineCase{"DashRowWithText", "#--x--#\n", {{"#--x--#\n", o, o}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(NumberPuzzles, EachRunOfMapLinesIsOnePuzzle) {
+    const auto table = build_table(testing::lf_lines({
+        "Title",  // 0
+        "####",   // 1
+        "#@.#",   // 2
+        "####",   // 3: a second block directly below joins the first
+        "#$.#",   // 4
+        "    ",   // 5: blank, so the next rows are a new puzzle
+        "####",   // 6
+        "#--#",   // 7
+        "",       // 8
+        "#-----#",  // 9
+    }));
+    EXPECT_EQ(testing::puzzles_of(table),
+              (std::vector<PuzzleNumber>{0, 1, 1, 1, 1, 0, 2, 2, 0, 3}));
+    std::vector<LineEntry> copy = table;
+    EXPECT_EQ(number_puzzles(copy.data(), line_count(copy)), 3);
+}
+
+TEST(NumberPuzzles, TextOnlyHasNone) {
+    auto table = build_table("just\nsome\n\ntext\n");
+    EXPECT_EQ(number_puzzles(table.data(), line_count(table)), 0);
+}
+
+TEST(NumberPuzzles, MapOnFirstAndLastLine) {
+    auto table = build_table("#@#\ntext\n#.#");
+    EXPECT_EQ(number_puzzles(table.data(), line_count(table)), 2);
+    EXPECT_EQ(testing::puzzles_of(table), (std::vector<PuzzleNumber>{1, 0, 2}));
+}
+
+}  // namespace
+}  // namespace cratewise
