@@ -40,3 +40,27 @@ inline std::string lf_lines(std::initializer_list<std::string_view> lines) {
 }
 
 }  // namespace cratewise::testing
+
+#include "analysis/attach.h"
+#include "analysis/header.h"
+
+namespace cratewise::testing {
+
+struct Analysis {
+    std::vector<LineEntry> table;
+    PuzzleNumber puzzles = 0;
+    std::size_t header_length = 0;
+};
+
+// The whole analysis of a split with two or more puzzles.
+inline Analysis analyse(std::string_view text) {
+    Analysis result;
+    result.table = build_table(text);
+    const std::size_t count = line_count(result.table);
+    result.puzzles = number_puzzles(result.table.data(), count);
+    attach_lines(result.table.data(), count);
+    find_header(result.header_length, result.puzzles, result.table.data(), count);
+    return result;
+}
+
+}  // namespace cratewise::testing

@@ -1,0 +1,137 @@
+#include "analysis/attach.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/table_builder.h"
+
+namespace cratewise {
+namespace {
+
+using testing::build_table;
+using testing::lf_lines;
+using testing::line_count;
+using testing::puzzles_of;
+
+// A three-puzzle set with the puzzle of every line after numbering and after
+// each of the six passes: the documented result of the pass order.
+struct DemoRow {
+    const char* text;
+    bool blank;
+    bool map_chars;
+    PuzzleNumber after[7];  // numbered, then after passes 1 to 6
+};
+
+const DemoRow kDemo[] = {
+    {"Demo set", false, false, {0, 0, 0, 0, 0, 0, 0}},
+    {"", true, true, {0, 0, 0, 0, 0, 0, 0}},
+    {"First", false, false, {0, 0, 0, 1, 1, 1, 1}},
+    {"", true, true, {0, 1, 1, 1, 1, 1, 1}},
+    {"#####", false, true, {1, 1, 1, 1, 1, 1, 1}},
+    {"#@$.#", false, true, {1, 1, 1, 1, 1, 1, 1}},
+    {"#####", false, true, {1, 1, 1, 1, 1, 1, 1}},
+    {"Author: A", false, false, {0, 0, 1, 1, 1, 1, 1}},
+    {"", true, true, {0, 0, 0, 0, 1, 1, 1}},
+    {"extra note", false, false, {0, 0, 0, 0, 1, 1, 1}},
+    {"", true, true, {0, 0, 0, 0, 1, 1, 0}},
+    {";", true, false, {0, 0, 0, 0, 1, 1, 0}},
+    {"Second", false, false, {0, 0, 0, 2, 2, 2, 2}},
+    {"####", false, true, {2, 2, 2, 2, 2, 2, 2}},
+    {"#@*#", false, true, {2, 2, 2, 2, 2, 2, 2}},
+    {"####", false, true, {2, 2, 2, 2, 2, 2, 2}},
+    {"Title: T2", false, false, {0, 0, 2, 2, 2, 2, 2}},
+    {"", true, true, {0, 3, 3, 3, 3, 0, 0}},
+    {"####", false, true, {3, 3, 3, 3, 3, 3, 3}},
+    {"#+$#", false, true, {3, 3, 3, 3, 3, 3, 3}},
+    {"####", false, true, {3, 3, 3, 3, 3, 3, 3}},
+    {"", true, true, {0, 0, 0, 0, 3, 3, 0}},
+};
+
+std::vector<PuzzleNumber> demo_column(int stage) {
+    std::vector<PuzzleNumber> column;
+    for (const DemoRow& row : kDemo) column.push_back(row.after[stage]);
+    return column;
+}
+
+TEST(AttachPasses, DemoSetAfterEveryPass) {
+    std::string text;
+    for (const DemoRow& row : kDemo) text += std::string(row.text) + "\n";
+    auto table = build_table(text);
+    const std::size_t count = line_count(table);
+    ASSERT_EQ(count, std::size(kDemo));
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(kDemo[i].text);
+        EXPECT_EQ(table[i].is_blank, kDemo[i].blank);
+        EXPECT_EQ(table[i].is_map_chars, kDemo[i].map_chars);
+    }
+    EXPECT_EQ(puzzles_of(table), demo_column(0));
+
+    void (*const passes[])(LineEntry*, std::size_t) = {
+        attach_blank_above, attach_text_below,   attach_text_above,
+        fill_gaps,          trim_leading_blanks, trim_trailing_blanks,
+    };
+    for (int pass = 1; pass <= 6; ++pass) {
+        SCOPED_TRACE("after pass " + std::to_string(pass));
+        passes[pass - 1](table.data(), count);
+        EXPECT_EQ(puzzles_of(table), demo_column(pass));
+    }
+}
+
+struct AttachCase {
+    const char* name;
+    std::vector<const char*> lines;
+    std::vector<PuzzleNumber> puzzles;  // after all six passes
+};
+
+void PrintTo(const AttachCase& c, std::ostream* os) { *os << c.name; }
+
+class Attach : public ::testing::TestWithParam<AttachCase> {};
+
+TEST_P(Attach, GivesEachLineItsPuzzle) {
+    const AttachCase& c = GetParam();
+    std::string text;
+    for (const char* line : c.lines) text += std::string(line) + "\n";
+    auto table = build_table(text);
+    attach_lines(table.data(), line_count(table));
+    EXPECT_EQ(puzzles_of(table), c.puzzles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Attach,
+    ::testing::Values(
+        AttachCase{"TitleDirectlyAboveAndOneBlankAbove",
+                   {"Title 1", "#@#", "", "Title 2", "", "#.#"},
+                   {1, 1, 0, 2, 2, 2}},
+        AttachCase{"TitleTwoBlanksAboveFallsToPuzzleAbove",
+                   {"#@#", "", "Title 2", "", "", "#.#"},
+                   {1, 1, 1, 0, 0, 2}},
+        AttachCase{"TitleTwoBlanksAboveFirstMapStaysOutside",
+                   {"Title 1", "", "", "#@#", "", "#.#"},
+                   {0, 0, 0, 1, 0, 2}},
+        AttachCase{"TextBetweenMapsWithoutBlanksGoesUp",
+                   {"#@#", "between", "#.#"},
+                   {1, 1, 2}},
+        AttachCase{"SecondNotesBlockStaysWhenNextTitleIsOnItsMap",
+                   {"#@#", "note", "", "more notes", "", "Title 2", "#.#"},
+                   {1, 1, 1, 1, 0, 2, 2}},
+        AttachCase{"SecondNotesBlockDirectlyAboveNextMapBecomesItsTitle",
+                   {"#@#", "note", "", "more notes", "#.#"},
+                   {1, 1, 0, 2, 2}},
+        AttachCase{"SecondNotesBlockOneBlankAboveNextMapBecomesItsTitle",
+                   {"#@#", "note", "", "more notes", "", "#.#"},
+                   {1, 1, 0, 2, 2, 2}},
+        AttachCase{"SemicolonLinesBetweenPuzzlesAreTrimmed",
+                   {"#@#", ";", ";", "; Title 2", "#.#", ";"},
+                   {1, 0, 0, 2, 2, 0}},
+        AttachCase{"BlankLinesAfterLastPuzzleBelongToNone",
+                   {"#@#", "", "#.#", "note", "", " ", ""},
+                   {1, 0, 2, 2, 0, 0, 0}},
+        AttachCase{"ParagraphsBeforeFirstGroupStayUnassigned",
+                   {"Set", "", "by someone", "", "", "about", "", "", "#@#", "", "#.#"},
+                   {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace cratewise
