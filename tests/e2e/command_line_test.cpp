@@ -1,0 +1,117 @@
+// The command line as a user meets it: texts, statuses and load messages.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/scratch_dir.h"
+#include "tests/e2e/tool_runner.h"
+
+namespace cratewise::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TextCase {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+TEST(CommandLine, UsageRequests) {
+    const std::vector<TextCase> cases = {
+        {{}, usage_text(), 0},
+        {{"a", "b", "c", "d"}, usage_text(), 0},
+        {{"help"}, usage_text(), 0},
+        {{"-/-?"}, usage_text(), 0},
+        {{"/H", "levels.txt"}, usage_text(), 0},
+        {{"-q"}, usage_text(), 1},
+        {{"/QUIET"}, usage_text(), 1},
+    };
+    for (const TextCase& c : cases) {
+        ScratchDir dir;
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(read_tree(dir.path()).empty());
+    }
+}
+
+TEST(CommandLine, TermsComeWithoutTheBanner) {
+    for (const char* option : {"--copying", "-copy", "/COPYRIGHT"}) {
+        ScratchDir dir;
+        const ToolRun run = run_tool(dir.path(), {option});
+        EXPECT_EQ(run.out.rfind("Cratewise v0.5\n\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find(banner()), std::string::npos);
+        EXPECT_GE(run.out.size(), 100u);
+        EXPECT_EQ(run.out.substr(run.out.size() - 2), "\n\n");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(CommandLine, NothingWrittenForFewerThanTwoPuzzles) {
+    ScratchDir dir;
+    write_file(dir / "empty.txt", "");
+    write_file(dir / "text.txt", "A set with\n\nno maps at all\n");
+    fs::create_directory(dir / "sub");
+    write_file(dir / "sub/one.txt", "Title\n\n#####\n#@$.#\n#####\nAuthor: me\n\n");
+    const auto before = read_tree(dir.path());
+    const std::vector<TextCase> cases = {
+        {{"empty.txt"}, banner() + "Cratewise: zero-length file (empty.txt)\n", 0},
+        {{"text.txt"}, banner() + "Cratewise: No puzzles found in 'text.txt'.\n", 0},
+        {{"sub/one.txt"}, banner() + "Cratewise: Only one puzzle found in 'sub/one.txt'.\n", 0},
+        // These messages are printed in quiet mode too.
+        {{"-q", "sub/one.txt"}, "Cratewise: Only one puzzle found in 'sub/one.txt'.\n", 0},
+        {{"-q", "empty.txt", "sok"}, "Cratewise: zero-length file (empty.txt)\n", 0},
+    };
+    for (const TextCase& c : cases) {
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+    }
+    EXPECT_EQ(read_tree(dir.path()), before);
+}
+
+TEST(CommandLine, MissingFileEndsWithItsErrorNumber) {
+    ScratchDir dir;
+    const std::vector<TextCase> cases = {
+        {{"missing.txt"}, banner() + call_failure("stat(missing.txt)", ENOENT), ENOENT},
+        // An unknown option is a file name like any other.
+        {{"-x", "levels.txt"}, banner() + call_failure("stat(-x)", ENOENT), ENOENT},
+        {{"-q", "-q"}, call_failure("stat(-q)", ENOENT), ENOENT},
+        {{"-q", "--help"}, call_failure("stat(--help)", ENOENT), ENOENT},
+    };
+    for (const TextCase& c : cases) {
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+TEST(CommandLine, DirectoryAsInputIsAFailedRead) {
+    ScratchDir dir;
+    fs::create_directory(dir / "a set");
+    const ToolRun run = run_tool(dir.path(), {"a set"});
+    if (testing_windows_build()) {
+        // Windows reports a directory's size as 0.
+        EXPECT_EQ(run.out, banner() + "Cratewise: zero-length file (a set)\n");
+        EXPECT_EQ(run.status, 0);
+        return;
+    }
+    struct stat status;
+    ASSERT_EQ(stat((dir / "a set").c_str(), &status), 0);
+    const std::string size = std::to_string(status.st_size);
+    if (status.st_size == 0) {
+        EXPECT_EQ(run.out, banner() + "Cratewise: zero-length file (a set)\n");
+        EXPECT_EQ(run.status, 0);
+    } else {
+        EXPECT_EQ(run.out, banner() + call_failure("fread(a set," + size + ")", EISDIR));
+        EXPECT_EQ(run.status, EISDIR);
+    }
+}
+
+}  // namespace
+}  // namespace cratewise::e2e
