@@ -8,8 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include "analysis/attach.h"
-#include "analysis/header.h"
+#include "analysis/collection_analysis.h"
 #include "analysis/line_table.h"
 #include "output/console.h"
 #include "output/platform_io.h"
@@ -89,11 +88,8 @@ int split_collection(const char* path, const char* data, std::size_t length,
         return error;
     }
     LineEntry* table = table_memory.get();
-    classify_lines(table, count, data, length);
-    table[count].start = length;
-    table[count].puzzle = 0;
-
-    const PuzzleNumber n = number_puzzles(table, count);
+    const TableAnalysis analysis = analyse_table(table, count, data, length);
+    const PuzzleNumber n = analysis.puzzles;
     if (n == 0) {
         std::printf("%s: No puzzles found in '%s'.\n", kProgramName, path);
         return 0;
@@ -102,10 +98,7 @@ int split_collection(const char* path, const char* data, std::size_t length,
         std::printf("%s: Only one puzzle found in '%s'.\n", kProgramName, path);
         return 0;
     }
-    attach_lines(table, count);
-    std::size_t header_length = 0;
-    find_header(header_length, n, table, count);
-    return write_puzzle_files(n, path, header_length, table, count, data, settings);
+    return write_puzzle_files(n, path, analysis.header_length, table, count, data, settings);
 }
 
 }  // namespace cratewise

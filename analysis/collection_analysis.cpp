@@ -1,0 +1,21 @@
+#include "analysis/collection_analysis.h"
+
+#include "analysis/attach.h"
+#include "analysis/header.h"
+
+namespace cratewise {
+
+TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* data,
+                            std::size_t length) {
+    classify_lines(table, count, data, length);
+    table[count].start = length;
+    table[count].puzzle = 0;
+    TableAnalysis result;
+    result.puzzles = number_puzzles(table, count);
+    if (result.puzzles < 2) return result;
+    attach_lines(table, count);
+    find_header(result.header_length, result.puzzles, table, count);
+    return result;
+}
+
+}  // namespace cratewise

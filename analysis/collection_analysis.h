@@ -1,0 +1,22 @@
+// The whole analysis of a loaded collection, as the split runs it.
+#pragma once
+
+#include <cstddef>
+
+#include "analysis/line_table.h"
+
+namespace cratewise {
+
+struct TableAnalysis {
+    PuzzleNumber puzzles = 0;       // map blocks found
+    std::size_t header_length = 0;  // bytes at the start that top every file
+};
+
+// Classifies the text into table (count + 1 entries, count from count_lines),
+// sets the sentinel and numbers the maps. With two or more puzzles it also
+// attaches every line to its puzzle and finds the header; with fewer, only
+// map lines carry a puzzle number and there is no header.
+TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* data,
+                            std::size_t length);
+
+}  // namespace cratewise

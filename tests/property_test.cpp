@@ -1,0 +1,66 @@
+// Analyses many generated collections and checks what must hold for any input.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/analysis_invariants.h"
+
+namespace cratewise {
+namespace {
+
+// Line shapes that the grouping rules treat differently.
+const char* const kLineShapes[] = {
+    "#####", "#@$.#", "  #  ", "#-@-#", "__#__", "****", "",      " ",  "\t", ";",
+    "; 12",  "Title", "Author: someone", "----------", "\x80\xFF", "#\t#", " ;", "$$",
+};
+const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
+
+std::string generate_collection(std::mt19937_64& random) {
+    std::string text;
+    const std::size_t lines = random() % 60;
+    const char* terminator = kTerminators[random() % std::size(kTerminators)];
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += kLineShapes[random() % std::size(kLineShapes)];
+        // Now and then a different line end, to mix them within one file.
+        text += random() % 10 == 0 ? kTerminators[random() % std::size(kTerminators)] : terminator;
+    }
+    if (random() % 4 == 0 && !text.empty()) text.pop_back();  // drop the final terminator
+    return text;
+}
+
+TEST(AnalysisProperties, HoldForGeneratedCollections) {
+    std::mt19937_64 random(20261222);
+    std::size_t with_header = 0, split = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = generate_collection(random);
+        const std::size_t count = count_lines(text.data(), text.size());
+        std::vector<LineEntry> table(count + 1);
+        const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
+        std::string broken = testing::check_tiling(text, table.data(), count);
+        if (broken.empty()) broken = testing::check_groups(table.data(), count, analysis);
+        if (broken.empty()) broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
+        ASSERT_EQ(broken, "") << "round " << round << " text:\n" << text;
+        split += analysis.puzzles >= 2;
+        with_header += analysis.header_length > 0;
+    }
+    // The generator must reach the interesting shapes, or the test proves little.
+    EXPECT_GT(split, 5000u);
+    EXPECT_GT(with_header, 1000u);
+}
+
+TEST(FindPuzzles, GivesTheSameBytesAsTheFiles) {
+    const std::string text = "Set\n\nL1\n#@$.#\nnote\n\n\nL2\n#.$@#\n";
+    const CollectionLayout layout = find_puzzles(text.data(), text.size());
+    ASSERT_EQ(layout.puzzles.size(), 2u);
+    EXPECT_EQ(text.substr(0, layout.header.end), "Set\n\n");
+    EXPECT_EQ(text.substr(layout.puzzles[0].begin, layout.puzzles[0].size()), "L1\n#@$.#\nnote\n");
+    EXPECT_EQ(text.substr(layout.puzzles[1].begin, layout.puzzles[1].size()), "L2\n#.$@#\n");
+    const CollectionLayout single = find_puzzles("#@#\n", 4);
+    EXPECT_EQ(single.map_blocks, 1u);
+    EXPECT_TRUE(single.puzzles.empty());
+}
+
+}  // namespace
+}  // namespace cratewise
