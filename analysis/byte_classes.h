@@ -8,11 +8,11 @@
 namespace cratewise {
 
 enum ByteClass : std::uint8_t {
-    kTerminator = 1 << 0,  // CR or LF
-    kVisible = 1 << 1,     // 0x21 to 0x7F: a byte that keeps a line from being blank
-    kMapChar = 1 << 2,     // one of "# .$*@+" or NUL
-    kWideMapChar = 1 << 3, // a map character, or "-" / "_" written as floor
-    kWall = 1 << 4,        // "#": a row using "-" or "_" as floor must hold one
+    kTerminator = 1 << 0,   // CR or LF
+    kVisible = 1 << 1,      // 0x21 to 0x7F: a byte that keeps a line from being blank
+    kMapChar = 1 << 2,      // one of "# .$*@+" or NUL
+    kWideMapChar = 1 << 3,  // a map character, or "-" / "_" written as floor
+    kWall = 1 << 4,         // "#": a row using "-" or "_" as floor must hold one
 };
 
 constexpr std::array<std::uint8_t, 256> make_byte_classes() {

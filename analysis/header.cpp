@@ -24,8 +24,7 @@ std::size_t pre_map_counts(std::size_t* counts, PuzzleNumber n, const LineEntry*
     return largest;
 }
 
-void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table,
-                 std::size_t count) {
+void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count) {
     std::size_t first = 0;
     while (first < count && table[first].puzzle == 0) ++first;
     header_length = table[first].start - table[0].start;

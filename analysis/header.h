@@ -16,7 +16,6 @@ std::size_t pre_map_counts(std::size_t* counts, PuzzleNumber n, const LineEntry*
 // Normally that is every line before the first group. When the first group
 // starts on line 0 and every later puzzle has the same pre-map count, the
 // first puzzle's extra leading lines are the header and leave that puzzle.
-void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table,
-                 std::size_t count);
+void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count);
 
 }  // namespace cratewise

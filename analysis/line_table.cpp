@@ -19,8 +19,7 @@ std::size_t count_lines(const char* data, std::size_t length) {
     return lines + 1;
 }
 
-void classify_lines(LineEntry* table, std::size_t count, const char* data,
-                    std::size_t length) {
+void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     std::size_t pos = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -27,16 +27,13 @@ struct LineEntry {
 std::size_t count_lines(const char* data, std::size_t length);
 
 // Sets start, is_blank and is_map_chars of entries 0 to count - 1.
-void classify_lines(LineEntry* table, std::size_t count, const char* data,
-                    std::size_t length);
+void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length);
 
 // Gives every map line the number of its map block and every other line 0;
 // returns the number of blocks.
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count);
 
 // A map line is a non-blank line made only of map characters.
-inline bool is_map_line(const LineEntry& line) {
-    return line.is_map_chars && !line.is_blank;
-}
+inline bool is_map_line(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }
 
 }  // namespace cratewise

@@ -5,8 +5,8 @@
 namespace cratewise {
 
 struct RunSettings {
-    bool quiet = false;               // no banner and no summary line
-    const char* extension = "xsb";    // of every output file, without the dot
+    bool quiet = false;             // no banner and no summary line
+    const char* extension = "xsb";  // of every output file, without the dot
 };
 
 }  // namespace cratewise

@@ -1,8 +1,9 @@
 #include "output/platform_io.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -19,8 +19,8 @@ int create_output_file(const char* path);
 
 // Writes first then second in full. On failure returns false with errno set;
 // errno is 0 when the system stopped writing without giving a reason.
-bool write_blocks(int fd, const char* first, std::size_t first_length,
-                  const char* second, std::size_t second_length);
+bool write_blocks(int fd, const char* first, std::size_t first_length, const char* second,
+                  std::size_t second_length);
 
 // Closes fd; false with errno set when the close fails.
 bool close_output_file(int fd);

@@ -53,8 +53,8 @@ PuzzleFileNames::PuzzleFileNames(const char* path, PuzzleNumber n, const char* e
 }
 
 const char* PuzzleFileNames::name_for(PuzzleNumber k) {
-    std::snprintf(buffer_.get() + stem_length_, size_ - stem_length_, "_%0*" PRId64 ".%s",
-                  width_, static_cast<std::int64_t>(k), extension_);
+    std::snprintf(buffer_.get() + stem_length_, size_ - stem_length_, "_%0*" PRId64 ".%s", width_,
+                  static_cast<std::int64_t>(k), extension_);
     return buffer_.get();
 }
 

@@ -47,12 +47,14 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
         const bool map = is_map_line(table[i]);
         if (map && !in_block) ++block;
         in_block = map;
-        if (map && table[i].puzzle != block) return "map line " + std::to_string(i) + " lost its puzzle";
+        if (map && table[i].puzzle != block)
+            return "map line " + std::to_string(i) + " lost its puzzle";
     }
     if (block != analysis.puzzles) return "puzzle count differs from the map blocks";
     if (analysis.puzzles < 2) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (!is_map_line(table[i]) && table[i].puzzle != 0) return "grouped with fewer than two maps";
+            if (!is_map_line(table[i]) && table[i].puzzle != 0)
+                return "grouped with fewer than two maps";
         }
         return analysis.header_length == 0 ? "" : "header with fewer than two maps";
     }
@@ -63,10 +65,11 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
         std::size_t end = i;
         while (end < count && table[end].puzzle == puzzle) ++end;
         if (puzzle != 0) {
-            if (puzzle != last + 1) return "run of puzzle " + std::to_string(puzzle) + " out of order";
+            if (puzzle != last + 1)
+                return "run of puzzle " + std::to_string(puzzle) + " out of order";
             if (table[end - 1].is_blank) return "run ends with a blank line";
-            const bool header_taken_from_it =
-                puzzle == 1 && analysis.header_length > 0 && table[i].start == analysis.header_length;
+            const bool header_taken_from_it = puzzle == 1 && analysis.header_length > 0 &&
+                                              table[i].start == analysis.header_length;
             if (table[i].is_blank && !header_taken_from_it) return "run begins with a blank line";
             if (first_run == count) first_run = i;
             last = puzzle;

@@ -16,9 +16,21 @@ using testing::puzzles_of;
 
 TEST(FindHeader, ClassicSetTakesTheFirstPuzzlesExtraLine) {
     const std::string text = lf_lines({
-        "Classic set", "Level 1", "#####", "#@$.#", "#####", "",  //
-        "Level 2", "####", "#@*#", "####", "",                     //
-        "Level 3", "####", "#+$#", "####",
+        "Classic set",
+        "Level 1",
+        "#####",
+        "#@$.#",
+        "#####",
+        "",  //
+        "Level 2",
+        "####",
+        "#@*#",
+        "####",
+        "",  //
+        "Level 3",
+        "####",
+        "#+$#",
+        "####",
     });
     auto table = testing::build_table(text);
     const std::size_t count = testing::line_count(table);
@@ -65,10 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"My set", "", "by me", "", "", "L1", "#@#", "", "L2", "#.#"},
                    "My set\n\nby me\n\n\n",
                    {0, 0, 0, 0, 0, 1, 1, 0, 2, 2}},
-        HeaderCase{"MapOnLineZeroHasNoHeader",
-                   {"#@#", "", "L2", "#.#"},
-                   "",
-                   {1, 0, 2, 2}},
+        HeaderCase{"MapOnLineZeroHasNoHeader", {"#@#", "", "L2", "#.#"}, "", {1, 0, 2, 2}},
         HeaderCase{"OtherCountsNotAllTheSame",
                    {"Set", "L1", "#@#", "", "L2", "#.#", "", "L3", "#$#", "", "A", "L4", "#*#"},
                    "",

@@ -53,15 +53,14 @@ constexpr bool o = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Terminators, LineCutting,
-    ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"CrLfIsOneTerminator", "a\r\nb", {{"a\r\n", o, o}, {"b", o, o}}},
-        LineCase{"LfCrIsTwo", "a\n\rb", {{"a\n", o, o}, {"\r", B, M}, {"b", o, o}}},
-        LineCase{"LoneCrs", "a\rb\r", {{"a\r", o, o}, {"b\r", o, o}}},
-        LineCase{"SingleLf", "\n", {{"\n", B, M}}},
-        LineCase{"NoTerminatorAtAll", "####", {{"####", o, M}}},
-        LineCase{"NoFinalTerminator", "a\n#", {{"a\n", o, o}, {"#", o, M}}},
-        LineCase{"CrCrLf", "#\r\r\n", {{"#\r", o, M}, {"\r\n", B, M}}}),
+    ::testing::Values(LineCase{"Empty", "", {}},
+                      LineCase{"CrLfIsOneTerminator", "a\r\nb", {{"a\r\n", o, o}, {"b", o, o}}},
+                      LineCase{"LfCrIsTwo", "a\n\rb", {{"a\n", o, o}, {"\r", B, M}, {"b", o, o}}},
+                      LineCase{"LoneCrs", "a\rb\r", {{"a\r", o, o}, {"b\r", o, o}}},
+                      LineCase{"SingleLf", "\n", {{"\n", B, M}}},
+                      LineCase{"NoTerminatorAtAll", "####", {{"####", o, M}}},
+                      LineCase{"NoFinalTerminator", "a\n#", {{"a\n", o, o}, {"#", o, M}}},
+                      LineCase{"CrCrLf", "#\r\r\n", {{"#\r", o, M}, {"\r\n", B, M}}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SemicolonComment", "; Level 1\n", {{"; Level 1\n", o, o}}},
         LineCase{"SemicolonAfterSpace", " ;\n", {{" ;\n", o, o}}},
         LineCase{"TwoSemicolons", ";;\n", {{";;\n", o, o}}},
-        LineCase{"HighBytesAndSpacesAreBlank", "\x80 \xFF\xC3\xA9\n", {{"\x80 \xFF\xC3\xA9\n", B, o}}},
+        LineCase{
+            "HighBytesAndSpacesAreBlank", "\x80 \xFF\xC3\xA9\n", {{"\x80 \xFF\xC3\xA9\n", B, o}}},
         LineCase{"HighByteInsideMapRow", "#\xE9#\n", {{"#\xE9#\n", o, o}}},
         LineCase{"DelIsVisible", "\x7F\n", {{"\x7F\n", o, o}}},
         LineCase{"ControlBytesAreInvisible", "\x01\x1F\n", {{"\x01\x1F\n", B, o}}},
@@ -90,27 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
 // row of dashes or underscores alone is a separator and stays text.
 INSTANTIATE_TEST_SUITE_P(
     DashAndUnderscoreFloor, LineCutting,
-    ::testing::Values(
-        LineCase{"DashFloorRow", "#-@-$-.#\n", {{"#-@-$-.#\n", o, M}}},
-        LineCase{"UnderscoreFloorRow", "__#__#\n", {{"__#__#\n", o, M}}},
-        LineCase{"MixedFloorRow", "#_- .#\n", {{"#_- .#\n", o, M}}},
-        LineCase{"DashSeparator", "----------\n", {{"----------\n", o, o}}},
-        LineCase{"UnderscoreSeparator", "______\n", {{"______\n", o, o}}},
-        LineCase{"DashesWithBoxButNoWall", "-$-.-\n", {{"-$-.-\n", o, o}}},
-        LineCase{"DashRowWithText", "#--x--#\n", {{"#--x--#\n", o, o}}}),
+    ::testing::Values(LineCase{"DashFloorRow", "#-@-$-.#\n", {{"#-@-$-.#\n", o, M}}},
+                      LineCase{"UnderscoreFloorRow", "__#__#\n", {{"__#__#\n", o, M}}},
+                      LineCase{"MixedFloorRow", "#_- .#\n", {{"#_- .#\n", o, M}}},
+                      LineCase{"DashSeparator", "----------\n", {{"----------\n", o, o}}},
+                      LineCase{"UnderscoreSeparator", "______\n", {{"______\n", o, o}}},
+                      LineCase{"DashesWithBoxButNoWall", "-$-.-\n", {{"-$-.-\n", o, o}}},
+                      LineCase{"DashRowWithText", "#--x--#\n", {{"#--x--#\n", o, o}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(NumberPuzzles, EachRunOfMapLinesIsOnePuzzle) {
     const auto table = build_table(testing::lf_lines({
-        "Title",  // 0
-        "####",   // 1
-        "#@.#",   // 2
-        "####",   // 3: a second block directly below joins the first
-        "#$.#",   // 4
-        "    ",   // 5: blank, so the next rows are a new puzzle
-        "####",   // 6
-        "#--#",   // 7
-        "",       // 8
+        "Title",    // 0
+        "####",     // 1
+        "#@.#",     // 2
+        "####",     // 3: a second block directly below joins the first
+        "#$.#",     // 4
+        "    ",     // 5: blank, so the next rows are a new puzzle
+        "####",     // 6
+        "#--#",     // 7
+        "",         // 8
         "#-----#",  // 9
     }));
     EXPECT_EQ(testing::puzzles_of(table),

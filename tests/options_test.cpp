@@ -26,11 +26,11 @@ struct OptionCase {
 
 TEST(OptionWords, HelpAndCopying) {
     const std::vector<OptionCase> cases = {
-        {"help", true, false},      {"h", true, false},        {"?", true, false},
-        {"--HELP", true, false},    {"/h", true, false},       {"-/-?", true, false},
+        {"help", true, false},      {"h", true, false},         {"?", true, false},
+        {"--HELP", true, false},    {"/h", true, false},        {"-/-?", true, false},
         {"-Help", true, false},     {"--helpme", false, false}, {"", false, false},
-        {"--copying", false, true}, {"-copy", false, true},    {"/COPYRIGHT", false, true},
-        {"copying", false, false},  {"-copies", false, false}, {"-/copy", false, true},
+        {"--copying", false, true}, {"-copy", false, true},     {"/COPYRIGHT", false, true},
+        {"copying", false, false},  {"-copies", false, false},  {"-/copy", false, true},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.arg);

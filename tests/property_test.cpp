@@ -12,8 +12,8 @@ namespace {
 
 // Line shapes that the grouping rules treat differently.
 const char* const kLineShapes[] = {
-    "#####", "#@$.#", "  #  ", "#-@-#", "__#__", "****", "",      " ",  "\t", ";",
-    "; 12",  "Title", "Author: someone", "----------", "\x80\xFF", "#\t#", " ;", "$$",
+    "#####", "#@$.#", "  #  ", "#-@-#",           "__#__",      "****",     "",     " ",  "\t",
+    ";",     "; 12",  "Title", "Author: someone", "----------", "\x80\xFF", "#\t#", " ;", "$$",
 };
 const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
 
@@ -40,7 +40,8 @@ TEST(AnalysisProperties, HoldForGeneratedCollections) {
         const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
         std::string broken = testing::check_tiling(text, table.data(), count);
         if (broken.empty()) broken = testing::check_groups(table.data(), count, analysis);
-        if (broken.empty()) broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
+        if (broken.empty())
+            broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
         ASSERT_EQ(broken, "") << "round " << round << " text:\n" << text;
         split += analysis.puzzles >= 2;
         with_header += analysis.header_length > 0;

@@ -11,7 +11,8 @@ namespace cratewise::e2e {
 class ScratchDir {
   public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cratewise-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cratewise-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -17,16 +17,14 @@ namespace fs = std::filesystem;
 const fs::path kSourceDir = CRATEWISE_SOURCE_DIR;
 
 struct SplitCase {
-    const char* name;   // the fixture folder, and the input's stem in the run
-    fs::path input;     // relative to the source tree
+    const char* name;                 // the fixture folder, and the input's stem in the run
+    fs::path input;                   // relative to the source tree
     const char* extension = nullptr;  // when given on the command line
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
-fs::path fixture_input(const char* name) {
-    return fs::path("tests/fixtures") / name / "input.txt";
-}
+fs::path fixture_input(const char* name) { return fs::path("tests/fixtures") / name / "input.txt"; }
 
 std::map<std::string, std::string> expected_tree(const char* name) {
     return read_tree(kSourceDir / "tests/fixtures" / name / "expected");
@@ -57,15 +55,15 @@ TEST_P(Split, WritesExactlyTheExpectedFiles) {
     EXPECT_EQ(read_tree(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, Split,
-    ::testing::Values(SplitCase{"sampler", "examples/sampler.txt"},
-                      SplitCase{"crlf_set", fixture_input("crlf_set")},
-                      SplitCase{"cr_only", fixture_input("cr_only")},
-                      SplitCase{"no_final_eol", fixture_input("no_final_eol")},
-                      SplitCase{"consistency_header", fixture_input("consistency_header")},
-                      SplitCase{"dash_floor", fixture_input("dash_floor")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Split,
+                         ::testing::Values(SplitCase{"sampler", "examples/sampler.txt"},
+                                           SplitCase{"crlf_set", fixture_input("crlf_set")},
+                                           SplitCase{"cr_only", fixture_input("cr_only")},
+                                           SplitCase{"no_final_eol", fixture_input("no_final_eol")},
+                                           SplitCase{"consistency_header",
+                                                     fixture_input("consistency_header")},
+                                           SplitCase{"dash_floor", fixture_input("dash_floor")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitRuns, QuietPrintsNothingAndWritesTheSameFiles) {
     ScratchDir dir;

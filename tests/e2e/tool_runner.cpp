@@ -133,8 +133,7 @@ std::string usage_text() {
 }
 
 std::string call_failure(const std::string& call, int error) {
-    return "Cratewise: " + call + ": " + std::to_string(error) + ": " + std::strerror(error) +
-           "\n";
+    return "Cratewise: " + call + ": " + std::to_string(error) + ": " + std::strerror(error) + "\n";
 }
 
 }  // namespace cratewise::e2e
