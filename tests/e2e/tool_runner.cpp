@@ -1,6 +1,7 @@
 #include "tests/e2e/tool_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,13 +40,26 @@ std::string drain(int fd) {
 }  // namespace
 
 bool testing_windows_build() {
-    const char* runner = std::getenv("CRATEWISE_RUNNER");
-    return runner && *runner;
+    const char* platform = std::getenv("CRATEWISE_PLATFORM");
+    return platform && std::string(platform) == "windows";
 }
 
-ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args) {
+bool memory_limits_unreliable() {
+#ifdef CRATEWISE_SANITIZED
+    return true;
+#else
+    const char* runner = std::getenv("CRATEWISE_RUNNER");
+    return runner && *runner;
+#endif
+}
+
+ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
+                 const ToolOptions& options) {
     std::vector<std::string> command;
-    if (testing_windows_build()) command.push_back(std::getenv("CRATEWISE_RUNNER"));
+    if (const char* runner = std::getenv("CRATEWISE_RUNNER")) {
+        std::istringstream words(runner);
+        for (std::string word; words >> word;) command.push_back(word);
+    }
     command.push_back(tool_binary());
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -68,6 +82,10 @@ ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args) {
         close(err_fd);
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, STDIN_FILENO);
+        if (options.memory_limit != 0) {
+            const rlimit limit = {options.memory_limit, options.memory_limit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }

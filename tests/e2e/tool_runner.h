@@ -8,6 +8,11 @@
 
 namespace cratewise::e2e {
 
+struct ToolOptions {
+    // Address-space limit for the run in bytes (0: none), to make allocations fail.
+    unsigned long long memory_limit = 0;
+};
+
 struct ToolRun {
     std::string out;  // everything printed on standard output
     std::string err;  // everything printed on standard error
@@ -15,12 +20,17 @@ struct ToolRun {
 };
 
 // Runs the tool with args in the directory cwd. The binary is the one this
-// test was built with, or $CRATEWISE_BINARY; $CRATEWISE_RUNNER, when set,
-// is put before it (an emulator such as wine).
-ToolRun run_tool(const std::filesystem::path& cwd, const std::vector<std::string>& args);
+// test was built with, or $CRATEWISE_BINARY; the words of $CRATEWISE_RUNNER,
+// when set, are put before it (wine, or valgrind with its options).
+ToolRun run_tool(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                 const ToolOptions& options = {});
 
-// True when the tool under test is a Windows build run through an emulator.
+// True when $CRATEWISE_PLATFORM says the tool under test is a Windows build.
 bool testing_windows_build();
+
+// True when the tool runs under a runner or sanitizer whose own memory use
+// makes address-space limits meaningless.
+bool memory_limits_unreliable();
 
 // Every regular file under dir (names relative to it) with its bytes.
 std::map<std::string, std::string> read_tree(const std::filesystem::path& dir);

@@ -1,0 +1,113 @@
+// Inputs no collection should hold, and awkward names: each gets its message
+// and status and never a crash.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "cratewise/collection.h"
+#include "tests/e2e/scratch_dir.h"
+#include "tests/e2e/tool_runner.h"
+
+namespace cratewise::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    const char* message;  // after "Cratewise: ", with %s for the file name
+};
+
+std::string with_name(const char* message, const std::string& name) {
+    std::string text = message;
+    return "Cratewise: " + text.replace(text.find("%s"), 2, name) + "\n";
+}
+
+TEST(HostileInput, RefusedWithTheirMessage) {
+    const std::string million_semicolons = [] {
+        std::string text;
+        for (int i = 0; i < 1'000'000; ++i) text += ";\n";
+        return text;
+    }();
+    const std::vector<HostileCase> cases = {
+        {"nuls", std::string(100'000, '\0'), "No puzzles found in '%s'."},
+        {"nul_lines", std::string(50'000, '\0') + "\n" + std::string(50'000, '\0') + "\r\n",
+         "No puzzles found in '%s'."},
+        {"one_long_map_line", std::string(20'000'000, '#'), "Only one puzzle found in '%s'."},
+        {"one_long_text_line", std::string(20'000'000, 'x'), "No puzzles found in '%s'."},
+        {"semicolons", million_semicolons, "No puzzles found in '%s'."},
+        {"high_bytes", std::string(10'000, '\xFF') + "\n\x80\x81\n", "No puzzles found in '%s'."},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        write_file(dir / c.name, c.bytes);
+        const ToolRun run = run_tool(dir.path(), {"-q", c.name});
+        EXPECT_EQ(run.out, with_name(c.message, c.name));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_tree(dir.path()).size(), 1u);
+    }
+}
+
+// Random bytes, weighted towards the ones that make lines and maps, are split
+// into exactly the files the library call describes.
+TEST(HostileInput, RandomBinarySplitsAsTheAnalysisSays) {
+    std::mt19937_64 random(7);
+    const std::string weighted = "#\n\n\r $.@";
+    for (int round = 0; round < 5; ++round) {
+        std::string bytes(200'000, '\0');
+        for (char& b : bytes) {
+            b = random() % 3 ? static_cast<char>(random()) : weighted[random() % weighted.size()];
+        }
+        ScratchDir dir;
+        write_file(dir / "noise.bin", bytes);
+        const ToolRun run = run_tool(dir.path(), {"-q", "noise.bin"});
+        EXPECT_EQ(run.status, 0);
+        const CollectionLayout layout = find_puzzles(bytes.data(), bytes.size());
+        std::map<std::string, std::string> expected = {{"noise.bin", bytes}};
+        const int width = static_cast<int>(std::to_string(layout.puzzles.size()).size());
+        for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
+            std::string number = std::to_string(k + 1);
+            number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
+            expected["noise_" + number + ".xsb"] =
+                bytes.substr(0, layout.header.end) +
+                bytes.substr(layout.puzzles[k].begin, layout.puzzles[k].size());
+        }
+        ASSERT_GE(layout.puzzles.size(), 2u);
+        EXPECT_EQ(read_tree(dir.path()), expected);
+    }
+}
+
+TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
+    ScratchDir dir;
+    const std::string name = "--my set \xE9t\xC3\xA9.v2.txt";
+    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
+    write_file(dir / name, set);
+    const ToolRun run = run_tool(dir.path(), {"-q", name, ".hsb"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 0);
+    const std::map<std::string, std::string> expected = {
+        {name, set},
+        {"--my set \xE9t\xC3\xA9.v2_1.hsb", "; 1\n#@$.#\n"},
+        {"--my set \xE9t\xC3\xA9.v2_2.hsb", "; 2\n#.$@#\n"},
+    };
+    EXPECT_EQ(read_tree(dir.path()), expected);
+}
+
+TEST(HostileInput, DevicesAndPipesHaveNoLength) {
+    if (testing_windows_build()) GTEST_SKIP() << "needs POSIX devices and FIFOs";
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const std::string path : {"/dev/null", "pipe"}) {
+        const ToolRun run = run_tool(dir.path(), {"-q", path});
+        EXPECT_EQ(run.out, "Cratewise: zero-length file (" + path + ")\n");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+}  // namespace
+}  // namespace cratewise::e2e

@@ -1,0 +1,81 @@
+// Failures while loading the input: each prints its message and ends the run
+// with the error number of the failed call.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/scratch_dir.h"
+#include "tests/e2e/tool_runner.h"
+
+namespace cratewise::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first of paths that exists, or "".
+std::string first_existing(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (fs::exists(path)) return path;
+    }
+    return "";
+}
+
+class LoadFailure : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (testing_windows_build()) GTEST_SKIP() << "needs Linux system files and limits";
+    }
+    ScratchDir dir_;
+};
+
+// sysfs attributes report a size of one page but hold a few bytes: the read
+// comes up short without the system setting an error number.
+TEST_F(LoadFailure, ShortReadWithoutAnErrorNumberIsStillAFailure) {
+    const std::string path = first_existing(
+        {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled"});
+    if (path.empty()) GTEST_SKIP() << "no sysfs here";
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    const ToolRun run = run_tool(dir_.path(), {"-q", path});
+    EXPECT_EQ(run.out, "Cratewise: fread(" + path + "," + std::to_string(status.st_size) +
+                           "): 0: " + std::strerror(0) + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+// Write-only sysfs attributes cannot be opened for reading, even by root.
+TEST_F(LoadFailure, InputThatCannotBeOpened) {
+    const std::string path = first_existing({"/sys/bus/platform/uevent", "/sys/bus/cpu/uevent"});
+    if (path.empty()) GTEST_SKIP() << "no write-only sysfs attribute here";
+    const ToolRun run = run_tool(dir_.path(), {"-q", path});
+    EXPECT_EQ(run.out, call_failure("fopen(" + path + ")", EACCES));
+    EXPECT_EQ(run.status, EACCES);
+}
+
+TEST_F(LoadFailure, InputTooLargeForMemory) {
+    if (memory_limits_unreliable()) GTEST_SKIP() << "sanitizers reserve their own address space";
+    const std::uint64_t size = 1ull << 30;
+    write_file(dir_ / "big.txt", "");
+    fs::resize_file(dir_ / "big.txt", size);  // sparse: no disk used
+    const ToolRun run = run_tool(dir_.path(), {"-q", "big.txt"}, {.memory_limit = 512ull << 20});
+    EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(size) + ")", ENOMEM));
+    EXPECT_EQ(run.status, ENOMEM);
+}
+
+TEST_F(LoadFailure, LineTableTooLargeForMemory) {
+    if (memory_limits_unreliable()) GTEST_SKIP() << "sanitizers reserve their own address space";
+    const std::size_t lines = 16u << 20;
+    write_file(dir_ / "lines.txt", std::string(lines, '\n'));
+    const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"}, {.memory_limit = 256ull << 20});
+    const std::size_t table_bytes = (lines + 1) * 24;
+    EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(table_bytes) + ")", ENOMEM));
+    EXPECT_EQ(run.status, ENOMEM);
+    EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace cratewise::e2e
