@@ -1,13 +1,15 @@
 # Thin wrapper over CMake for the everyday commands; CMake does the building.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FILE ?= examples/sampler.txt
 # The tool writes into the current directory, so it runs inside out/ and is
 # given the input's path as seen from there.
 RUN_INPUT = $(if $(filter /%,$(FILE)),$(FILE),../$(FILE))
 
-.PHONY: all build run test sanitize clean
+.PHONY: all build run test sanitize valgrind fuzz fuzz-run clean
 
 all: build
 
@@ -27,5 +29,21 @@ sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# The end-to-end tests with every run of the tool under memcheck: any leak or
+# invalid access makes the tool's status 99 and the test fail.
+valgrind: build
+	CRATEWISE_RUNNER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all" \
+	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
+
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCRATEWISE_FUZZ=ON -DCRATEWISE_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Runs each fuzzer for FUZZ_SECONDS, seeded with the test fixtures; new
+# inputs go to a corpus folder of the build, never into the sources.
+fuzz-run: fuzz
+	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) out
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) out
