@@ -9,7 +9,7 @@ FILE ?= examples/sampler.txt
 # given the input's path as seen from there.
 RUN_INPUT = $(if $(filter /%,$(FILE)),$(FILE),../$(FILE))
 
-.PHONY: all build run test sanitize valgrind fuzz fuzz-run clean
+.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench clean
 
 all: build
 
@@ -44,6 +44,12 @@ fuzz:
 # inputs go to a corpus folder of the build, never into the sources.
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# Speed and memory figures: the analysis alone, then the whole split against
+# the floor. Needs libbenchmark-dev.
+bench: build
+	$(BUILD_DIR)/bench/analysis_bench
+	bash bench/split.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) out

@@ -32,7 +32,7 @@ mkdir "$scratch/out"
 (cd "$scratch/out" && /usr/bin/time -f '%e s elapsed, %M KiB peak resident' "$tool" -quiet ../huge.txt) 2>&1
 
 files=$(find "$scratch/out" -type f | wc -l)
-total=$(find "$scratch/out" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", s }')
+total=$(find "$scratch/out" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
 status=0
 if [ "$files" -ne "$puzzles" ]; then echo "FAIL: $files files, expected $puzzles"; status=1; fi
 if [ $((total - puzzles * header_bytes)) -ne "$grouped_bytes" ]; then

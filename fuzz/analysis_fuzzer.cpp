@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::vector<LineEntry> table(count + 1);
     const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
     std::string broken = testing::check_tiling(text, table.data(), count);
+    if (broken.empty()) broken = testing::check_classification(text, table.data(), count);
     if (broken.empty()) broken = testing::check_groups(table.data(), count, analysis);
-    if (broken.empty()) broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
+    if (broken.empty())
+        broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
     if (!broken.empty()) {
         std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
         std::abort();

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::string number = std::to_string(k + 1);
         number.insert(0, width - number.size(), '0');
         const ByteRange& group = layout.puzzles[k];
-        if (read_file("fuzz_" + number + ".xsb") != header + std::string(data + group.begin, group.size())) {
+        if (read_file("fuzz_" + number + ".xsb") !=
+            header + std::string(data + group.begin, group.size())) {
             fail("file " + number + " differs from header plus group");
         }
     }

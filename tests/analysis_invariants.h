@@ -35,6 +35,30 @@ inline std::string check_tiling(std::string_view text, const LineEntry* table, s
     return "";
 }
 
+// Each line's flags, worked out again byte by byte from their definitions.
+inline std::string check_classification(std::string_view text, const LineEntry* table,
+                                        std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view body = text.substr(table[i].start, table[i + 1].start - table[i].start);
+        while (!body.empty() && is_terminator(body.back())) body.remove_suffix(1);
+        bool blank = true, map = true, wide = true, wall = false;
+        for (std::size_t b = 0; b < body.size(); ++b) {
+            const char c = body[b];
+            if (static_cast<signed char>(c) > 0x20 && !(b == 0 && c == ';')) blank = false;
+            const bool map_char =
+                c != '\0' ? std::string_view("# .$*@+").find(c) != std::string_view::npos : true;
+            map = map && map_char;
+            wide = wide && (map_char || c == '-' || c == '_');
+            wall = wall || c == '#';
+        }
+        if (table[i].is_blank != blank) return "blank flag of line " + std::to_string(i);
+        if (table[i].is_map_chars != (map || (wide && wall))) {
+            return "map flag of line " + std::to_string(i);
+        }
+    }
+    return "";
+}
+
 // Groups: one contiguous run per puzzle, in order 1 to n, holding all its map
 // lines, never ending with a blank line and never beginning with one, except
 // the first when its leading lines became the header and a blank line came

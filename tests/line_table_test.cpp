@@ -32,17 +32,26 @@ void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineCutting : public ::testing::TestWithParam<LineCase> {};
 
+// Lines are read 64 bytes at a time, so each case is also tried behind a
+// text line of every length that moves it across a block boundary.
 TEST_P(LineCutting, LinesTileTheTextWithTheirFlags) {
     const LineCase& c = GetParam();
-    const auto table = build_table(c.text);
-    ASSERT_EQ(line_count(table), c.lines.size());
-    EXPECT_EQ(table.back().start, c.text.size());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i));
-        const std::size_t length = table[i + 1].start - table[i].start;
-        EXPECT_EQ(c.text.substr(table[i].start, length), c.lines[i].bytes);
-        EXPECT_EQ(table[i].is_blank, c.lines[i].blank);
-        EXPECT_EQ(table[i].is_map_chars, c.lines[i].map_chars);
+    for (std::size_t shift = 0; shift <= 130; ++shift) {
+        SCOPED_TRACE("behind a line of " + std::to_string(shift) + " bytes");
+        const std::string prefix = shift == 0 ? "" : std::string(shift - 1, 'x') + "\n";
+        const std::string text = prefix + c.text;
+        const auto table = build_table(text);
+        const std::size_t skip = shift == 0 ? 0 : 1;
+        ASSERT_EQ(line_count(table), c.lines.size() + skip);
+        EXPECT_EQ(table.back().start, text.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i));
+            const LineEntry& line = table[i + skip];
+            const std::size_t length = table[i + skip + 1].start - line.start;
+            EXPECT_EQ(text.substr(line.start, length), c.lines[i].bytes);
+            EXPECT_EQ(line.is_blank, c.lines[i].blank);
+            EXPECT_EQ(line.is_map_chars, c.lines[i].map_chars);
+        }
     }
 }
 
@@ -98,6 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"DashesWithBoxButNoWall", "-$-.-\n", {{"-$-.-\n", o, o}}},
                       LineCase{"DashRowWithText", "#--x--#\n", {{"#--x--#\n", o, o}}}),
     [](const auto& info) { return info.param.name; });
+
+// first, then n copies of fill, then last. (Built with append: GCC 12 warns
+// wrongly about operator+ on such temporaries.)
+std::string long_line(const char* first, char fill, std::size_t n, const char* last) {
+    std::string line = first;
+    line.append(n, fill);
+    line.append(last);
+    return line;
+}
+
+INSTANTIATE_TEST_SUITE_P(LongLines, LineCutting,
+                         ::testing::Values(LineCase{"LongMapRow",
+                                                    long_line("#", ' ', 150, "$.@#\n"),
+                                                    {{long_line("#", ' ', 150, "$.@#\n"), o, M}}},
+                                           LineCase{"LongRowWithTextAtTheEnd",
+                                                    long_line("#", ' ', 150, "x\r\n"),
+                                                    {{long_line("#", ' ', 150, "x\r\n"), o, o}}},
+                                           LineCase{"LongBlank",
+                                                    long_line("", ' ', 200, "\r"),
+                                                    {{long_line("", ' ', 200, "\r"), B, M}}},
+                                           LineCase{"LongSemicolonBlank",
+                                                    long_line(";", '\t', 130, ""),
+                                                    {{long_line(";", '\t', 130, ""), B, o}}},
+                                           LineCase{"LongDashRowWithLateWall",
+                                                    long_line("", '-', 140, "#\n"),
+                                                    {{long_line("", '-', 140, "#\n"), o, M}}},
+                                           LineCase{"CrLfAcrossTheBlock",
+                                                    long_line("", '#', 63, "\r\n#\n"),
+                                                    {{long_line("", '#', 63, "\r\n"), o, M},
+                                                     {"#\n", o, M}}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(NumberPuzzles, EachRunOfMapLinesIsOnePuzzle) {
     const auto table = build_table(testing::lf_lines({

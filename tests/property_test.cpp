@@ -12,8 +12,28 @@ namespace {
 
 // Line shapes that the grouping rules treat differently.
 const char* const kLineShapes[] = {
-    "#####", "#@$.#", "  #  ", "#-@-#",           "__#__",      "****",     "",     " ",  "\t",
-    ";",     "; 12",  "Title", "Author: someone", "----------", "\x80\xFF", "#\t#", " ;", "$$",
+    "#####",
+    "#@$.#",
+    "  #  ",
+    "#-@-#",
+    "__#__",
+    "****",
+    "",
+    " ",
+    "\t",
+    ";",
+    "; 12",
+    "Title",
+    "Author: someone",
+    "----------",
+    "\x80\xFF",
+    "#\t#",
+    " ;",
+    "$$",
+    // Longer than a 64-byte block.
+    "#                                                                      .$@#",
+    ";                                                                       ",
+    "#-----------------------------------------------------------------------#",
 };
 const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
 
@@ -39,6 +59,7 @@ TEST(AnalysisProperties, HoldForGeneratedCollections) {
         std::vector<LineEntry> table(count + 1);
         const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
         std::string broken = testing::check_tiling(text, table.data(), count);
+        if (broken.empty()) broken = testing::check_classification(text, table.data(), count);
         if (broken.empty()) broken = testing::check_groups(table.data(), count, analysis);
         if (broken.empty())
             broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));

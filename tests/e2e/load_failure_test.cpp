@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_table.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 
@@ -68,10 +69,10 @@ TEST_F(LoadFailure, InputTooLargeForMemory) {
 
 TEST_F(LoadFailure, LineTableTooLargeForMemory) {
     if (memory_limits_unreliable()) GTEST_SKIP() << "sanitizers reserve their own address space";
-    const std::size_t lines = 16u << 20;
+    const std::size_t lines = 24u << 20;
     write_file(dir_ / "lines.txt", std::string(lines, '\n'));
     const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"}, {.memory_limit = 256ull << 20});
-    const std::size_t table_bytes = (lines + 1) * 24;
+    const std::size_t table_bytes = (lines + 1) * sizeof(LineEntry);
     EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(table_bytes) + ")", ENOMEM));
     EXPECT_EQ(run.status, ENOMEM);
     EXPECT_EQ(read_tree(dir_.path()).size(), 1u);

@@ -1,0 +1,60 @@
+// Speed of the analysis alone (no disk) on a generated collection of about
+// 100 MB, in LF and in CR LF.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/collection_analysis.h"
+#include "bench/collection_generator.h"
+
+namespace {
+
+using namespace cratewise;
+
+constexpr std::uint64_t kPuzzles = 340'000;  // about 100 MB with LF
+
+const std::string& collection(bool crlf) {
+    static const std::string lf = bench::generated_collection({kPuzzles, false});
+    static const std::string cr_lf = bench::generated_collection({kPuzzles, true});
+    return crlf ? cr_lf : lf;
+}
+
+void count_only(benchmark::State& state) {
+    const std::string& text = collection(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(count_lines(text.data(), text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void classify_only(benchmark::State& state) {
+    const std::string& text = collection(state.range(0));
+    const std::size_t count = count_lines(text.data(), text.size());
+    std::vector<LineEntry> table(count + 1);
+    for (auto _ : state) {
+        classify_lines(table.data(), count, text.data(), text.size());
+        benchmark::DoNotOptimize(table.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// Everything the split does before writing: count, classify, number, the
+// six passes and the header search.
+void whole_analysis(benchmark::State& state) {
+    const std::string& text = collection(state.range(0));
+    std::vector<LineEntry> table(count_lines(text.data(), text.size()) + 1);
+    for (auto _ : state) {
+        const std::size_t count = count_lines(text.data(), text.size());
+        const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
+        benchmark::DoNotOptimize(analysis);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+BENCHMARK(count_only)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(classify_only)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(whole_analysis)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
