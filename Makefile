@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FILE ?= examples/sampler.txt
@@ -9,7 +10,7 @@ FILE ?= examples/sampler.txt
 # given the input's path as seen from there.
 RUN_INPUT = $(if $(filter /%,$(FILE)),$(FILE),../$(FILE))
 
-.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench clean
+.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test clean
 
 all: build
 
@@ -45,6 +46,19 @@ fuzz:
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# cratewise.exe for 64-bit Windows, cross-compiled with MinGW-w64.
+windows:
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The end-to-end tests again, with every run of the tool being cratewise.exe
+# under wine.
+windows-test: windows build
+	WINEDEBUG=-all CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
+	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
+	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
+
 # Speed and memory figures: the analysis alone, then the whole split against
 # the floor. Needs libbenchmark-dev.
 bench: build
@@ -52,4 +66,4 @@ bench: build
 	bash bench/split.sh
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) out
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) out

@@ -84,7 +84,11 @@ TEST(HostileInput, RandomBinarySplitsAsTheAnalysisSays) {
 
 TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
     ScratchDir dir;
-    const std::string name = "--my set \xE9t\xC3\xA9.v2.txt";
+    // Windows keeps names in UTF-16 and hands programs their ANSI form, so
+    // there a name must be valid UTF-8 on this side; elsewhere any bytes go.
+    const std::string stem = testing_windows_build() ? "--my set \xC3\xA9t\xC3\xA9.v2"
+                                                     : "--my set \xE9t\xC3\xA9.v2";
+    const std::string name = stem + ".txt";
     const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
     write_file(dir / name, set);
     const ToolRun run = run_tool(dir.path(), {"-q", name, ".hsb"});
@@ -92,10 +96,34 @@ TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
     EXPECT_EQ(run.status, 0);
     const std::map<std::string, std::string> expected = {
         {name, set},
-        {"--my set \xE9t\xC3\xA9.v2_1.hsb", "; 1\n#@$.#\n"},
-        {"--my set \xE9t\xC3\xA9.v2_2.hsb", "; 2\n#.$@#\n"},
+        {stem + "_1.hsb", "; 1\n#@$.#\n"},
+        {stem + "_2.hsb", "; 2\n#.$@#\n"},
     };
     EXPECT_EQ(read_tree(dir.path()), expected);
+}
+
+// Backslashes and colons separate directories too, on every platform: on
+// Windows they lead into real folders, elsewhere they are part of a name.
+TEST(HostileInput, PathWithBackslashesAndADriveLetter) {
+    ScratchDir dir;
+    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
+    std::string path;
+    if (testing_windows_build()) {
+        // Wine shows the whole Unix tree as drive Z:.
+        fs::create_directories(dir / "sets");
+        write_file(dir / "sets" / "all.txt", set);
+        path = "Z:" + dir.path().string();
+        for (char& c : path) c = c == '/' ? '\\' : c;
+        path += "\\sets\\all.txt";
+    } else {
+        path = "C:sets\\all.txt";
+        write_file(dir / path, set);
+    }
+    const ToolRun run = run_tool(dir.path(), {path});
+    EXPECT_EQ(run.out, banner() + "Cratewise: " + path + " 2 puzzles.\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir / "all_1.xsb"), "; 1\n#@$.#\n");
+    EXPECT_EQ(read_file(dir / "all_2.xsb"), "; 2\n#.$@#\n");
 }
 
 TEST(HostileInput, DevicesAndPipesHaveNoLength) {
