@@ -10,7 +10,8 @@ FILE ?= examples/sampler.txt
 # given the input's path as seen from there.
 RUN_INPUT = $(if $(filter /%,$(FILE)),$(FILE),../$(FILE))
 
-.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test clean
+.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test \
+  install-check package package-check man-check clean
 
 all: build
 
@@ -55,9 +56,27 @@ windows:
 # The end-to-end tests again, with every run of the tool being cratewise.exe
 # under wine.
 windows-test: windows build
-	WINEDEBUG=-all CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
+	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine \
+	  CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
 	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
 	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
+
+# Installs into a scratch prefix and builds a program against the library there.
+install-check: build
+	bash tests/consumer/run.sh $(BUILD_DIR)
+
+# The Debian package (binary and man page) in $(BUILD_DIR).
+package: build
+	cd $(BUILD_DIR) && cpack
+
+package-check: package
+	dpkg-deb -c $(BUILD_DIR)/cratewise_*_amd64.deb | tee $(BUILD_DIR)/package-contents.txt
+	grep -q ' ./usr/bin/cratewise$$' $(BUILD_DIR)/package-contents.txt
+	grep -q ' ./usr/share/man/man1/cratewise.1$$' $(BUILD_DIR)/package-contents.txt
+
+# The man page must render without a single warning.
+man-check:
+	test -z "$$(groff -man -t -ww -z man/cratewise.1 2>&1)"
 
 # Speed and memory figures: the analysis alone, then the whole split against
 # the floor. Needs libbenchmark-dev.
