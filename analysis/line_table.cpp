@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "analysis/terminator_scan.h"
+#include "analysis/block_masks.h"
 
 namespace cratewise {
 

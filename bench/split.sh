@@ -5,11 +5,15 @@
 # directories on tmpfs. Prints the medians, the median ratio, the tool's peak
 # resident memory, the same for common shell tools, and a scaling run.
 #
-#   bench/split.sh              ROUNDS=7 PUZZLES=50000 SCALING=1 COMPARE=1 by default
+#   bench/split.sh              ROUNDS=15 PUZZLES=50000 SCALING=1 COMPARE=1 by default
+#
+# Wall times on a shared virtual machine vary by a quarter from run to run,
+# so judge the ratio over many rounds; both the median of the per-round
+# ratios and the ratio of the medians are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-rounds=${ROUNDS:-7}
+rounds=${ROUNDS:-15}
 puzzles=${PUZZLES:-50000}
 work_parent=${WORK_DIR:-/dev/shm}
 
@@ -58,7 +62,8 @@ limit_kib=$(( (bytes + 24 * lines + 8 * 1024 * 1024) / 1024 ))
 echo "== whole split of $n puzzles ($mb MB), median of $rounds alternating rounds"
 printf '  cratewise   %.4f s\n  floor       %.4f s  (%.1f us a file)\n' "$tool_s" "$floor_s" \
   "$(awk -v s="$floor_s" -v n="$n" 'BEGIN { print s / n * 1e6 }')"
-printf '  ratio       %.3f  (target at most 1.05)\n' "$ratio"
+printf '  ratio       %.3f median of rounds, %.3f of medians  (target at most 1.05)\n' "$ratio" \
+  "$(awk -v t="$tool_s" -v f="$floor_s" 'BEGIN { print t / f }')"
 printf '  peak memory %d KiB  (limit: input + 24 B a line + 8 MiB = %d KiB)\n' "$peak" "$limit_kib"
 
 if [ "${COMPARE:-1}" = 1 ]; then

@@ -30,11 +30,7 @@ struct FileCloser {
 
 int load_collection(const char* path, const RunSettings& settings) {
     std::uint64_t size = 0;
-    if (!query_file_size(path, size)) {
-        const int error = errno;
-        std::printf("%s: stat(%s): %d: %s\n", kProgramName, path, error, std::strerror(error));
-        return error;
-    }
+    if (!query_file_size(path, size)) return report_failed_call("stat(%s)", path);
     if (size == 0) {
         std::printf("%s: zero-length file (%s)\n", kProgramName, path);
         return 0;
@@ -44,20 +40,12 @@ int load_collection(const char* path, const RunSettings& settings) {
     if (size <= std::numeric_limits<std::size_t>::max()) {
         buffer.reset(static_cast<char*>(std::malloc(static_cast<std::size_t>(size))));
     }
-    if (!buffer) {
-        const int error = errno;
-        std::printf("%s: malloc(%" PRIu64 "): %d: %s\n", kProgramName, size, error,
-                    std::strerror(error));
-        return error;
-    }
+    if (!buffer) return report_failed_call("malloc(%" PRIu64 ")", size);
     const auto length = static_cast<std::size_t>(size);
+    advise_sequential_use(buffer.get(), length);
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file) {
-        const int error = errno;
-        std::printf("%s: fopen(%s): %d: %s\n", kProgramName, path, error, std::strerror(error));
-        return error;
-    }
+    if (!file) return report_failed_call("fopen(%s)", path);
     // A stale error number must not be reported for a short read that the
     // system gives no reason for (the file shrank after its size was taken).
     errno = 0;
@@ -65,10 +53,10 @@ int load_collection(const char* path, const RunSettings& settings) {
     const int read_error = errno;
     file.reset();
     if (read < length) {
-        std::printf("%s: fread(%s,%" PRIu64 "): %d: %s\n", kProgramName, path, size, read_error,
-                    std::strerror(read_error));
+        errno = read_error;  // the one of the read, not of the close
+        const int error = report_failed_call("fread(%s,%" PRIu64 ")", path, size);
         // A failed read is never a success, even when no error number was set.
-        return read_error != 0 ? read_error : 1;
+        return error != 0 ? error : 1;
     }
     return split_collection(path, buffer.get(), length, settings);
 }
@@ -82,11 +70,9 @@ int split_collection(const char* path, const char* data, std::size_t length,
         static_cast<LineEntry*>(std::malloc(table_bytes)));
     if (!table_memory) {
         if (errno == 0) errno = ENOMEM;
-        const int error = errno;
-        std::printf("%s: malloc(%" PRIu64 "): %d: %s\n", kProgramName,
-                    static_cast<std::uint64_t>(table_bytes), error, std::strerror(error));
-        return error;
+        return report_failed_call("malloc(%" PRIu64 ")", static_cast<std::uint64_t>(table_bytes));
     }
+    advise_sequential_use(table_memory.get(), table_bytes);
     LineEntry* table = table_memory.get();
     const TableAnalysis analysis = analyse_table(table, count, data, length);
     const PuzzleNumber n = analysis.puzzles;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -10,6 +11,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #endif
@@ -19,6 +21,8 @@ namespace cratewise {
 #ifdef _WIN32
 
 void prepare_console() { _setmode(_fileno(stdout), _O_BINARY); }
+
+void advise_sequential_use(void*, std::size_t) {}
 
 bool query_file_size(const char* path, std::uint64_t& size) {
     struct _stat64 status;
@@ -58,6 +62,20 @@ bool close_output_file(int fd) { return _close(fd) == 0; }
 #else
 
 void prepare_console() {}
+
+void advise_sequential_use(void* buffer, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the buffer can be backed by them.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
 
 bool query_file_size(const char* path, std::uint64_t& size) {
     struct stat status;

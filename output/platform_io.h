@@ -11,6 +11,11 @@ namespace cratewise {
 // bytes on every platform.
 void prepare_console();
 
+// Tells the system that a large buffer just allocated will be read and
+// written from end to end, so it may back it with large pages: far fewer page
+// faults for the input and the line table of a big collection.
+void advise_sequential_use(void* buffer, std::size_t size);
+
 // Size in bytes of the file at path; false with errno set when it cannot be had.
 bool query_file_size(const char* path, std::uint64_t& size);
 

@@ -32,13 +32,9 @@ std::size_t stem_length(const char* base) {
     return last_dot ? static_cast<std::size_t>(last_dot - base) : std::strlen(base);
 }
 
-// Prints the message of a failed call on the named file and returns the
-// status the run ends with: the call's error number, never 0.
-int report_failure(const char* format, const char* name) {
-    const int error = errno;
-    std::printf(format, kProgramName, name, error, std::strerror(error));
-    return error != 0 ? error : 1;
-}
+// A failed write ends the run with the call's error number, and never with
+// 0: the system may stop writing without giving a reason.
+int failure_status(int error) { return error != 0 ? error : 1; }
 
 }  // namespace
 
@@ -63,9 +59,9 @@ int write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_leng
                        const RunSettings& settings) {
     PuzzleFileNames names(path, n, settings.extension);
     if (!names.allocated()) {
-        std::printf("%s: malloc(%" PRIu64 "): %d: %s\n", kProgramName,
-                    static_cast<std::uint64_t>(names.buffer_size()), ENOMEM, std::strerror(ENOMEM));
-        return ENOMEM;
+        errno = ENOMEM;
+        return report_failed_call("malloc(%" PRIu64 ")",
+                                  static_cast<std::uint64_t>(names.buffer_size()));
     }
 
     const char* header = data + table[0].start;
@@ -78,19 +74,19 @@ int write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_leng
 
         const int fd = create_output_file(name);
         if (fd < 0) {
-            status = report_failure("%s: fopen(\"%s\",\"wb\"): %d: %s\n", name);
+            status = failure_status(report_failed_call("fopen(\"%s\",\"wb\")", name));
             continue;
         }
         const std::size_t group_start = table[p].start;
         while (p < count && table[p].puzzle == k) ++p;
         const std::size_t group_length = table[p].start - group_start;
         if (!write_blocks(fd, header, header_length, data + group_start, group_length)) {
-            status = report_failure("%s: fwrite(%s): %d: %s\n", name);
+            status = failure_status(report_failed_call("fwrite(%s)", name));
         }
         // Bytes are only safely on disk once the close succeeds.
         errno = 0;
         if (!close_output_file(fd) && status == 0) {
-            status = report_failure("%s: fclose(%s): %d: %s\n", name);
+            status = failure_status(report_failed_call("fclose(%s)", name));
         }
     }
 
