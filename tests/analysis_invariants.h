@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/collection_analysis.h"
 #include "cratewise/collection.h"
@@ -123,6 +124,20 @@ inline std::string check_layout(std::string_view text, const CollectionLayout& l
         return "one range per puzzle expected";
     }
     return "";
+}
+
+// Analyses text as the split does and runs every check above; says what
+// broke first, or "". analysis receives the result for further looks.
+inline std::string check_analysis(std::string_view text, TableAnalysis* analysis = nullptr) {
+    const std::size_t count = count_lines(text.data(), text.size());
+    std::vector<LineEntry> table(count + 1);
+    const TableAnalysis result = analyse_table(table.data(), count, text.data(), text.size());
+    if (analysis) *analysis = result;
+    std::string broken = check_tiling(text, table.data(), count);
+    if (broken.empty()) broken = check_classification(text, table.data(), count);
+    if (broken.empty()) broken = check_groups(table.data(), count, result);
+    if (broken.empty()) broken = check_layout(text, find_puzzles(text.data(), text.size()));
+    return broken;
 }
 
 }  // namespace cratewise::testing

@@ -55,15 +55,9 @@ TEST(AnalysisProperties, HoldForGeneratedCollections) {
     std::size_t with_header = 0, split = 0;
     for (int round = 0; round < 20000; ++round) {
         const std::string text = generate_collection(random);
-        const std::size_t count = count_lines(text.data(), text.size());
-        std::vector<LineEntry> table(count + 1);
-        const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
-        std::string broken = testing::check_tiling(text, table.data(), count);
-        if (broken.empty()) broken = testing::check_classification(text, table.data(), count);
-        if (broken.empty()) broken = testing::check_groups(table.data(), count, analysis);
-        if (broken.empty())
-            broken = testing::check_layout(text, find_puzzles(text.data(), text.size()));
-        ASSERT_EQ(broken, "") << "round " << round << " text:\n" << text;
+        TableAnalysis analysis;
+        ASSERT_EQ(testing::check_analysis(text, &analysis), "") << "round " << round << " text:\n"
+                                                                << text;
         split += analysis.puzzles >= 2;
         with_header += analysis.header_length > 0;
     }
