@@ -86,8 +86,8 @@ TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
     ScratchDir dir;
     // Windows keeps names in UTF-16 and hands programs their ANSI form, so
     // there a name must be valid UTF-8 on this side; elsewhere any bytes go.
-    const std::string stem = testing_windows_build() ? "--my set \xC3\xA9t\xC3\xA9.v2"
-                                                     : "--my set \xE9t\xC3\xA9.v2";
+    const std::string stem =
+        testing_windows_build() ? "--my set \xC3\xA9t\xC3\xA9.v2" : "--my set \xE9t\xC3\xA9.v2";
     const std::string name = stem + ".txt";
     const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
     write_file(dir / name, set);

@@ -62,7 +62,7 @@ TEST_F(LoadFailure, InputTooLargeForMemory) {
     const std::uint64_t size = 1ull << 30;
     write_file(dir_ / "big.txt", "");
     fs::resize_file(dir_ / "big.txt", size);  // sparse: no disk used
-    const ToolRun run = run_tool(dir_.path(), {"-q", "big.txt"}, {.memory_limit = 512ull << 20});
+    const ToolRun run = run_tool(dir_.path(), {"-q", "big.txt"}, memory_limited(512ull << 20));
     EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(size) + ")", ENOMEM));
     EXPECT_EQ(run.status, ENOMEM);
 }
@@ -71,7 +71,7 @@ TEST_F(LoadFailure, LineTableTooLargeForMemory) {
     if (memory_limits_unreliable()) GTEST_SKIP() << "sanitizers reserve their own address space";
     const std::size_t lines = 24u << 20;
     write_file(dir_ / "lines.txt", std::string(lines, '\n'));
-    const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"}, {.memory_limit = 256ull << 20});
+    const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"}, memory_limited(256ull << 20));
     const std::size_t table_bytes = (lines + 1) * sizeof(LineEntry);
     EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(table_bytes) + ")", ENOMEM));
     EXPECT_EQ(run.status, ENOMEM);

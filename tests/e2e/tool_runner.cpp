@@ -53,6 +53,8 @@ bool memory_limits_unreliable() {
 #endif
 }
 
+bool can_inject_faults() { return !memory_limits_unreliable() && !testing_windows_build(); }
+
 ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
                  const ToolOptions& options) {
     std::vector<std::string> command;
@@ -82,6 +84,10 @@ ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
         close(err_fd);
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, STDIN_FILENO);
+        if (!options.faults.empty()) {
+            setenv("LD_PRELOAD", CRATEWISE_FAULT_LIBRARY, 1);
+            for (const auto& [name, value] : options.faults) setenv(name.c_str(), value.c_str(), 1);
+        }
         if (options.memory_limit != 0) {
             const rlimit limit = {options.memory_limit, options.memory_limit};
             setrlimit(RLIMIT_AS, &limit);

@@ -11,7 +11,22 @@ namespace cratewise::e2e {
 struct ToolOptions {
     // Address-space limit for the run in bytes (0: none), to make allocations fail.
     unsigned long long memory_limit = 0;
+    // Variables for the fault-injection library, loaded when any is given
+    // (see fault_injection.cpp).
+    std::map<std::string, std::string> faults;
 };
+
+inline ToolOptions memory_limited(unsigned long long bytes) {
+    ToolOptions options;
+    options.memory_limit = bytes;
+    return options;
+}
+
+inline ToolOptions with_faults(std::map<std::string, std::string> faults) {
+    ToolOptions options;
+    options.faults = std::move(faults);
+    return options;
+}
 
 struct ToolRun {
     std::string out;  // everything printed on standard output
@@ -31,6 +46,10 @@ bool testing_windows_build();
 // True when the tool runs under a runner or sanitizer whose own memory use
 // makes address-space limits meaningless.
 bool memory_limits_unreliable();
+
+// True when faults can be injected: a native build without a runner or
+// sanitizer runtime that insists on being loaded first.
+bool can_inject_faults();
 
 // Every regular file under dir (names relative to it) with its bytes.
 std::map<std::string, std::string> read_tree(const std::filesystem::path& dir);

@@ -46,5 +46,46 @@ TEST_F(WriteFailure, OutputNameLinkedToAFullDevice) {
     EXPECT_EQ(read_file(dir_ / "set.txt"), kSet);
 }
 
+TEST_F(WriteFailure, CloseThatFailsEndsTheWalk) {
+    if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
+    const ToolRun run =
+        run_tool(dir_.path(), {"set.txt"}, with_faults({{"CRATEWISE_FAIL_CLOSE", "set_2.xsb"}}));
+    EXPECT_EQ(run.out, banner() + call_failure("fclose(set_2.xsb)", EIO) +
+                           "Cratewise: set.txt 3 puzzles.\n");
+    EXPECT_EQ(run.status, EIO);
+    EXPECT_EQ(read_file(dir_ / "set_1.xsb"), "; 1\n#@$.#\n");
+    EXPECT_TRUE(fs::exists(dir_ / "set_2.xsb"));
+    EXPECT_FALSE(fs::exists(dir_ / "set_3.xsb"));
+}
+
+TEST_F(WriteFailure, NoMemoryForTheNameBuffer) {
+    if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
+    // "set" + one digit + "xsb" + underscore, dot and terminator.
+    const ToolRun run =
+        run_tool(dir_.path(), {"set.txt"}, with_faults({{"CRATEWISE_FAIL_NEW_SIZE", "10"}}));
+    EXPECT_EQ(run.out, banner() + call_failure("malloc(10)", ENOMEM));  // and no summary
+    EXPECT_EQ(run.status, ENOMEM);
+    EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
+}
+
+// Without memory for the header search the files are still written, only
+// without a header, and the run counts as a success.
+TEST(HeaderSearch, NoMemoryWritesTheFilesWithoutAHeader) {
+    if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
+    const std::string set = "Set\n; 1\n#@$.#\n\n; 2\n#.$@#\n\n; 3\n#@*#\n\n; 4\n#@$#\n";
+    // The counts of 4 puzzles, then the histogram of counts 0 to 2.
+    for (const char* size : {"32", "24"}) {
+        SCOPED_TRACE(size);
+        ScratchDir dir;
+        write_file(dir / "set.txt", set);
+        const ToolRun run = run_tool(dir.path(), {"-q", "set.txt"},
+                                     with_faults({{"CRATEWISE_FAIL_NEW_SIZE", size}}));
+        EXPECT_EQ(run.out, "Cratewise: Out of memory.\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_file(dir / "set_1.xsb"), "Set\n; 1\n#@$.#\n");
+        EXPECT_EQ(read_file(dir / "set_4.xsb"), "; 4\n#@$#\n");
+    }
+}
+
 }  // namespace
 }  // namespace cratewise::e2e

@@ -1,0 +1,63 @@
+// Loaded into the tool with LD_PRELOAD by the end-to-end tests, to make the
+// calls that cannot be made to fail from outside fail on cue:
+//   CRATEWISE_FAIL_CLOSE=NAME     closing the file opened as NAME fails with EIO
+//   CRATEWISE_FAIL_NEW_SIZE=N     the first nothrow new[] of exactly N bytes fails
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+int fd_to_fail = -1;
+bool new_failed = false;
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    static auto real_open = next<int (*)(const char*, int, ...)>("open");
+    const int fd = real_open(path, flags, mode);
+    const char* name = std::getenv("CRATEWISE_FAIL_CLOSE");
+    if (fd >= 0 && name && std::strcmp(name, path) == 0) fd_to_fail = fd;
+    return fd;
+}
+
+extern "C" int close(int fd) {
+    static auto real_close = next<int (*)(int)>("close");
+    const int result = real_close(fd);
+    if (fd >= 0 && fd == fd_to_fail) {
+        fd_to_fail = -1;
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    const char* fail_size = std::getenv("CRATEWISE_FAIL_NEW_SIZE");
+    if (!new_failed && fail_size && std::strtoull(fail_size, nullptr, 10) == size) {
+        new_failed = true;
+        return nullptr;
+    }
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
