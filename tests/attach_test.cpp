@@ -91,8 +91,7 @@ class Attach : public ::testing::TestWithParam<AttachCase> {};
 
 TEST_P(Attach, GivesEachLineItsPuzzle) {
     const AttachCase& c = GetParam();
-    std::string text;
-    for (const char* line : c.lines) text += std::string(line) + "\n";
+    const std::string text = lf_lines(c.lines);
     auto table = build_table(text);
     attach_lines(table.data(), line_count(table));
     EXPECT_EQ(puzzles_of(table), c.puzzles);

@@ -63,8 +63,7 @@ class Header : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(Header, IsFoundAndLeavesTheFirstPuzzle) {
     const HeaderCase& c = GetParam();
-    std::string text;
-    for (const char* line : c.lines) text += std::string(line) + "\n";
+    const std::string text = lf_lines(c.lines);
     const auto result = analyse(text);
     EXPECT_EQ(text.substr(0, result.header_length), c.header);
     EXPECT_EQ(puzzles_of(result.table), c.puzzles);

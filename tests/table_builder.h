@@ -30,13 +30,18 @@ inline std::vector<PuzzleNumber> puzzles_of(const std::vector<LineEntry>& table)
 }
 
 // Joins lines with LF after each.
-inline std::string lf_lines(std::initializer_list<std::string_view> lines) {
+template <typename Lines>
+std::string lf_lines(const Lines& lines) {
     std::string text;
     for (std::string_view line : lines) {
         text += line;
         text += '\n';
     }
     return text;
+}
+
+inline std::string lf_lines(std::initializer_list<std::string_view> lines) {
+    return lf_lines<std::initializer_list<std::string_view>>(lines);
 }
 
 }  // namespace cratewise::testing
