@@ -6,28 +6,38 @@ WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FILE ?= examples/sampler.txt
-# The tool writes into the current directory, so it runs inside out/ and is
-# given the input's path as seen from there.
-RUN_INPUT = $(if $(filter /%,$(FILE)),$(FILE),../$(FILE))
+EXT ?=
+# FILE and EXT reach the shell in single quotes, so spaces and other
+# characters in them stay as they are.
+quote = '$(subst ','\'',$(1))'
 
 .PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check package package-check man-check clean
 
 all: build
 
+# Builds the tool; the tests too when GoogleTest is installed.
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The tool writes into the current directory, so it runs inside out/ and is
+# given the input's path as seen from there.
 run: build
 	rm -rf out && mkdir out
-	cd out && ../$(BUILD_DIR)/cratewise $(RUN_INPUT)
+	input=$(call quote,$(FILE)); case "$$input" in /*) ;; *) input="../$$input" ;; esac; \
+	  cd out && ../$(BUILD_DIR)/cratewise "$$input" $(if $(EXT),$(call quote,$(EXT)))
 
-test: build
+# The tests are required here, and warnings are errors.
+test:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=ON \
+	  -DCRATEWISE_WERROR=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 sanitize:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCRATEWISE_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCRATEWISE_SANITIZE=ON \
+	  -DCRATEWISE_REQUIRE_TESTS=ON -DCRATEWISE_WERROR=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
@@ -39,7 +49,7 @@ valgrind: build
 
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCRATEWISE_FUZZ=ON -DCRATEWISE_BUILD_TESTS=OFF
+	  -DCRATEWISE_FUZZ=ON -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_WERROR=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Runs each fuzzer for FUZZ_SECONDS, seeded with the test fixtures; new
@@ -50,7 +60,8 @@ fuzz-run: fuzz
 # cratewise.exe for 64-bit Windows, cross-compiled with MinGW-w64.
 windows:
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF
+	  -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF \
+	  -DCRATEWISE_WERROR=ON
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # The end-to-end tests again, with every run of the tool being cratewise.exe

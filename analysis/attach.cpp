@@ -1,4 +1,5 @@
-#include "analysis/attach.h"
+// SPDX-License-Identifier: MIT
+#include "attach.h"
 
 namespace cratewise {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six passes that grow each numbered map into its puzzle group: the title
 // and comment lines above the map, the notes below it, and the text between
 // it and the next puzzle, with blank lines trimmed from both ends.
@@ -6,7 +7,7 @@
 // `attach_lines` runs them in the one order that gives the documented result.
 #pragma once
 
-#include "analysis/line_table.h"
+#include "line_table.h"
 
 namespace cratewise {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classifying the bytes of a text 64 at a time into bit masks, so that the
 // walks over a large text handle each line with a few mask operations
 // instead of testing every byte.
@@ -6,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analysis/byte_classes.h"
+#include "byte_classes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each of the 256 byte values means to line classification, looked up
 // once per byte so that the walk over a large text stays a single table read.
 #pragma once

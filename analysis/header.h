@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Finding the collection header: the set's own text that tops every output file.
 #pragma once
 
 #include <cstddef>
 
-#include "analysis/line_table.h"
+#include "line_table.h"
 
 namespace cratewise {
 
@@ -16,6 +17,8 @@ std::size_t pre_map_counts(std::size_t* counts, PuzzleNumber n, const LineEntry*
 // Normally that is every line before the first group. When the first group
 // starts on line 0 and every later puzzle has the same pre-map count, the
 // first puzzle's extra leading lines are the header and leave that puzzle.
-void find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count);
+// False when memory for the search ran out: then the header length is 0 and
+// the table is as it was.
+bool find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count);
 
 }  // namespace cratewise

@@ -1,9 +1,10 @@
-#include "analysis/line_table.h"
+// SPDX-License-Identifier: MIT
+#include "line_table.h"
 
 #include <bit>
 #include <cstdint>
 
-#include "analysis/block_masks.h"
+#include "block_masks.h"
 
 namespace cratewise {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line table: one entry per input line, and the functions that build it.
 //
 // Entries only record where lines begin; the bytes stay in the caller's

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/collection_analysis.h"
+#include "table_analysis.h"
 #include "bench/collection_generator.h"
 
 namespace {

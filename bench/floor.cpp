@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cratewise/collection.h"
-#include "output/puzzle_writer.h"
+#include "puzzle_writer.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ int make_plan(const char* input, const char* plan_path) {
     const std::string text = read_all(input);
     const cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
     std::vector<std::uint64_t> plan = {layout.header.end, layout.puzzles.size()};
-    for (const cratewise::ByteRange& puzzle : layout.puzzles) {
-        plan.push_back(puzzle.begin);
-        plan.push_back(puzzle.end);
+    for (const cratewise::PuzzleLayout& puzzle : layout.puzzles) {
+        plan.push_back(puzzle.whole.begin);
+        plan.push_back(puzzle.whole.end);
     }
     std::ofstream out(plan_path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(plan.data()),

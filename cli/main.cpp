@@ -1,12 +1,19 @@
-#include "cli/collection_loader.h"
-#include "cli/options.h"
-#include "cli/texts.h"
-#include "output/platform_io.h"
+// SPDX-License-Identifier: MIT
+#include <string>
+#include <vector>
+
+#include "collection_loader.h"
+#include "console.h"
+#include "options.h"
+#include "platform.h"
 
 int main(int argc, char** argv) {
     using namespace cratewise;
-    prepare_console();
-    const CommandLine line = parse_command_line(argc, argv);
+    platform::prepare_console();
+    const std::vector<std::string> arguments = platform::command_line_arguments(argc, argv);
+    std::vector<const char*> words = {argc > 0 ? argv[0] : "cratewise"};
+    for (const std::string& argument : arguments) words.push_back(argument.c_str());
+    const CommandLine line = parse_command_line(static_cast<int>(words.size()), words.data());
     switch (line.request) {
         case Request::usage:
             print_usage(line.settings.extension);

@@ -1,4 +1,5 @@
-#include "cli/options.h"
+// SPDX-License-Identifier: MIT
+#include "options.h"
 
 #include <cctype>
 

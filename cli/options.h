@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line: which request it makes and the run's settings.
 #pragma once
 
-#include "cli/run_settings.h"
+#include "run_settings.h"
 
 namespace cratewise {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "cli/collection_loader.h"
+#include "collection_loader.h"
 #include "cratewise/collection.h"
 
 namespace {
@@ -61,14 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const CollectionLayout layout = find_puzzles(data, size);
     const std::string header(data, layout.header.end);
-    const std::size_t width = std::to_string(layout.puzzles.size()).size();
+    const std::size_t puzzles = layout.splits ? layout.puzzles.size() : 0;
+    const std::size_t width = std::to_string(puzzles).size();
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(".")) (void)entry, ++files;
-    if (files != layout.puzzles.size()) fail("wrong number of files");
-    for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
+    if (files != puzzles) fail("wrong number of files");
+    for (std::size_t k = 0; k < puzzles; ++k) {
         std::string number = std::to_string(k + 1);
         number.insert(0, width - number.size(), '0');
-        const ByteRange& group = layout.puzzles[k];
+        const ByteRange& group = layout.puzzles[k].whole;
         if (read_file("fuzz_" + number + ".xsb") !=
             header + std::string(data + group.begin, group.size())) {
             fail("file " + number + " differs from header plus group");

@@ -1,4 +1,5 @@
-#include "output/puzzle_writer.h"
+// SPDX-License-Identifier: MIT
+#include "puzzle_writer.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -6,8 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "output/console.h"
-#include "output/platform_io.h"
+#include "platform.h"
 
 namespace cratewise {
 
@@ -54,47 +54,49 @@ const char* PuzzleFileNames::name_for(PuzzleNumber k) {
     return buffer_.get();
 }
 
-int write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
-                       const LineEntry* table, std::size_t count, const char* data,
-                       const RunSettings& settings) {
-    PuzzleFileNames names(path, n, settings.extension);
+WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
+                                const LineEntry* table, std::size_t count, const char* data,
+                                const WriterOptions& options, WriteFailureReport report) {
+    WriteOutcome outcome;
+    PuzzleFileNames names(path, n, options.extension);
     if (!names.allocated()) {
-        errno = ENOMEM;
-        return report_failed_call("malloc(%" PRIu64 ")",
-                                  static_cast<std::uint64_t>(names.buffer_size()));
+        report({WriteStep::name_buffer, nullptr, names.buffer_size(), ENOMEM});
+        outcome.status = ENOMEM;
+        return outcome;
     }
+    outcome.files_begun = true;
+    auto fail = [&](WriteStep step, const char* name) {
+        const int error = errno;
+        report({step, name, 0, error});
+        outcome.status = failure_status(error);
+    };
 
     const char* header = data + table[0].start;
-    int status = 0;
     std::size_t p = 0;
-    for (PuzzleNumber k = 1; p < count && status == 0; ++k) {
+    for (PuzzleNumber k = 1; p < count && outcome.status == 0; ++k) {
         while (p < count && table[p].puzzle == 0) ++p;
         if (p == count) break;
         const char* name = names.name_for(k);
 
-        const int fd = create_output_file(name);
+        const int fd = platform::create_output_file(name);
         if (fd < 0) {
-            status = failure_status(report_failed_call("fopen(\"%s\",\"wb\")", name));
+            fail(WriteStep::open, name);
             continue;
         }
         const std::size_t group_start = table[p].start;
         while (p < count && table[p].puzzle == k) ++p;
         const std::size_t group_length = table[p].start - group_start;
-        if (!write_blocks(fd, header, header_length, data + group_start, group_length)) {
-            status = failure_status(report_failed_call("fwrite(%s)", name));
+        if (!platform::write_blocks(fd, header, header_length, data + group_start,
+                                    group_length)) {
+            fail(WriteStep::write, name);
         }
         // Bytes are only safely on disk once the close succeeds.
         errno = 0;
-        if (!close_output_file(fd) && status == 0) {
-            status = failure_status(report_failed_call("fclose(%s)", name));
+        if (!platform::close_output_file(fd) && outcome.status == 0) {
+            fail(WriteStep::close, name);
         }
     }
-
-    if (!settings.quiet) {
-        std::printf("%s: %s %" PRId64 " puzzles.\n", kProgramName, path,
-                    static_cast<std::int64_t>(n));
-    }
-    return status;
+    return outcome;
 }
 
 }  // namespace cratewise

@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Writing one file per puzzle: the collection header, then the puzzle's group.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-#include "analysis/line_table.h"
-#include "cli/run_settings.h"
+#include "line_table.h"
 
 namespace cratewise {
 
@@ -34,11 +34,38 @@ class PuzzleFileNames {
     std::unique_ptr<char[]> buffer_;
 };
 
-// Writes puzzles 1 to n into the current directory and prints the summary
-// unless quiet. Stops at the first failure, having printed its message, and
-// returns its error number (1 when the system gave none); 0 on success.
-int write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
-                       const LineEntry* table, std::size_t count, const char* data,
-                       const RunSettings& settings);
+struct WriterOptions {
+    const char* extension = "xsb";  // of every output file, without the dot
+};
+
+// The step of the writer that failed, for the caller to report.
+enum class WriteStep {
+    name_buffer,  // no memory for the file names; `bytes` is the size asked for
+    open,         // creating `file_name`
+    write,        // writing the header or the group into `file_name`
+    close,        // closing `file_name` after its writes succeeded
+};
+
+struct WriteFailure {
+    WriteStep step;
+    const char* file_name;  // nullptr for name_buffer
+    std::size_t bytes;      // the size asked for, for name_buffer
+    int error;              // the platform's error number; may be 0
+};
+
+// Called once, at the moment of the failure, before the writer gives up.
+using WriteFailureReport = void (*)(const WriteFailure& failure);
+
+struct WriteOutcome {
+    int status = 0;             // 0, or the failure's error number (1 when it had none)
+    bool files_begun = false;   // false only when the name buffer could not be had
+};
+
+// Writes puzzles 1 to n into the current directory, each file the first
+// header_length bytes of data followed by the puzzle's group. Stops at the
+// first failure, which it hands to report.
+WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
+                                const LineEntry* table, std::size_t count, const char* data,
+                                const WriterOptions& options, WriteFailureReport report);
 
 }  // namespace cratewise

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/collection_analysis.h"
+#include "table_analysis.h"
 #include "cratewise/collection.h"
 
 namespace cratewise::testing {
@@ -114,14 +114,17 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
 inline std::string check_layout(std::string_view text, const CollectionLayout& layout) {
     if (layout.header.begin != 0 || layout.header.end > text.size()) return "header out of range";
     std::size_t covered = layout.header.end;
-    for (const ByteRange& puzzle : layout.puzzles) {
-        if (puzzle.begin < covered || puzzle.end <= puzzle.begin || puzzle.end > text.size()) {
+    for (const PuzzleLayout& puzzle : layout.puzzles) {
+        const ByteRange& whole = puzzle.whole;
+        if (whole.begin < covered || whole.end <= whole.begin || whole.end > text.size()) {
             return "puzzle ranges overlap or leave the text";
         }
-        covered = puzzle.end;
-    }
-    if (!layout.puzzles.empty() && layout.puzzles.size() != layout.map_blocks) {
-        return "one range per puzzle expected";
+        if (puzzle.above_map.begin != whole.begin || puzzle.above_map.end != puzzle.map.begin ||
+            puzzle.map.end != puzzle.below_map.begin || puzzle.below_map.end != whole.end ||
+            puzzle.map.empty()) {
+            return "puzzle parts do not make up the puzzle";
+        }
+        covered = whole.end;
     }
     return "";
 }

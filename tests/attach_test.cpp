@@ -1,4 +1,4 @@
-#include "analysis/attach.h"
+#include "attach.h"
 
 #include <gtest/gtest.h>
 

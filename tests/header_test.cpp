@@ -1,4 +1,4 @@
-#include "analysis/header.h"
+#include "header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/line_table.h"
+#include "line_table.h"
 
 #include <gtest/gtest.h>
 

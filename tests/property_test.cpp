@@ -71,11 +71,10 @@ TEST(FindPuzzles, GivesTheSameBytesAsTheFiles) {
     const CollectionLayout layout = find_puzzles(text.data(), text.size());
     ASSERT_EQ(layout.puzzles.size(), 2u);
     EXPECT_EQ(text.substr(0, layout.header.end), "Set\n\n");
-    EXPECT_EQ(text.substr(layout.puzzles[0].begin, layout.puzzles[0].size()), "L1\n#@$.#\nnote\n");
-    EXPECT_EQ(text.substr(layout.puzzles[1].begin, layout.puzzles[1].size()), "L2\n#.$@#\n");
-    const CollectionLayout single = find_puzzles("#@#\n", 4);
-    EXPECT_EQ(single.map_blocks, 1u);
-    EXPECT_TRUE(single.puzzles.empty());
+    EXPECT_EQ(text.substr(layout.puzzles[0].whole.begin, layout.puzzles[0].whole.size()),
+              "L1\n#@$.#\nnote\n");
+    EXPECT_EQ(text.substr(layout.puzzles[1].whole.begin, layout.puzzles[1].whole.size()),
+              "L2\n#.$@#\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "output/puzzle_writer.h"
+#include "puzzle_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/line_table.h"
+#include "line_table.h"
 
 namespace cratewise::testing {
 
@@ -46,8 +46,8 @@ inline std::string lf_lines(std::initializer_list<std::string_view> lines) {
 
 }  // namespace cratewise::testing
 
-#include "analysis/attach.h"
-#include "analysis/header.h"
+#include "attach.h"
+#include "header.h"
 
 namespace cratewise::testing {
 

@@ -1,36 +1,69 @@
-// Cratewise as a library: where the header and each puzzle of a Sokoban-family
-// collection lie in its bytes, found exactly as the cratewise tool finds them.
+// SPDX-License-Identifier: MIT
+// Cratewise as a C++ library: where the header and each puzzle of a
+// Sokoban-family collection (Sokoban, Hexoban, Trioban) lie in its bytes,
+// found exactly as the cratewise tool finds them. The library reads only the
+// bytes it is given, prints nothing and touches no file.
 //
 //   std::string text = ...;  // the whole collection file, bytes as they are
-//   cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
-//   for (const cratewise::ByteRange& puzzle : layout.puzzles) {
-//       std::string file = text.substr(layout.header.begin, layout.header.size()) +
-//                          text.substr(puzzle.begin, puzzle.size());
+//   const cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
+//   if (layout.splits) {
+//       for (const cratewise::PuzzleLayout& puzzle : layout.puzzles) {
+//           // What the tool writes into this puzzle's file:
+//           std::string file = text.substr(0, layout.header.end) +
+//                              text.substr(puzzle.whole.begin, puzzle.whole.size());
+//           // Only the map rows, each with its line end:
+//           std::string map = text.substr(puzzle.map.begin, puzzle.map.size());
+//       }
 //   }
+//
+// Link with Cratewise::cratewise (CMake) or `pkg-config --libs cratewise`.
+// C programs use <cratewise/cratewise.h> instead.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "cratewise/version.h"
+
 namespace cratewise {
 
-// Bytes from begin up to, not including, end.
+// Bytes from begin up to, not including, end: always whole lines, line ends
+// included.
 struct ByteRange {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t size() const { return end - begin; }
+    bool empty() const { return begin == end; }
+};
+
+// One puzzle. The three parts follow one another without a gap and make up
+// `whole`.
+struct PuzzleLayout {
+    ByteRange whole;      // everything the tool writes for it after the header
+    ByteRange above_map;  // title and comment lines, and a blank line between them and the map
+    ByteRange map;        // the map rows
+    ByteRange below_map;  // notes, and any text down to the next puzzle
 };
 
 struct CollectionLayout {
-    std::size_t map_blocks = 0;  // puzzle maps found
-    ByteRange header;            // always starts at 0; empty when there is none
-    // One range per puzzle, in file order: its title and comment lines, its
-    // map and its notes. Empty when there are fewer than two maps, as the
-    // tool splits only sets of two or more puzzles.
-    std::vector<ByteRange> puzzles;
+    // True with two or more maps: then the tool writes one file per puzzle,
+    // and each puzzle has its lines above and below the map. With one map
+    // (a single-puzzle file) its puzzle holds the map rows alone, as the
+    // tool groups nothing there; with none, `puzzles` is empty.
+    bool splits = false;
+    // The set's own text that tops every file; it always starts at 0, and is
+    // empty when there is none or when the collection does not split.
+    ByteRange header;
+    std::vector<PuzzleLayout> puzzles;  // one per map, in file order
 };
 
-// Analyses length bytes at data. Throws std::bad_alloc when memory runs out.
+// Analyses length bytes at data, which may hold any bytes at all. Throws
+// std::bad_alloc when memory runs out, whether for its own tables, for the
+// header search or for the result; nothing is printed.
 CollectionLayout find_puzzles(const char* data, std::size_t length);
+
+// CRATEWISE_VERSION_STRING of the library that was linked, which may be
+// newer than the header a program was built with.
+const char* version();
 
 }  // namespace cratewise

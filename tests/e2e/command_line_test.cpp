@@ -91,26 +91,20 @@ TEST(CommandLine, MissingFileEndsWithItsErrorNumber) {
     }
 }
 
+// Reading a directory fails on every platform, with its own error number.
 TEST(CommandLine, DirectoryAsInputIsAFailedRead) {
     ScratchDir dir;
     fs::create_directory(dir / "a set");
     const ToolRun run = run_tool(dir.path(), {"a set"});
-    if (testing_windows_build()) {
-        // Windows reports a directory's size as 0.
-        EXPECT_EQ(run.out, banner() + "Cratewise: zero-length file (a set)\n");
-        EXPECT_EQ(run.status, 0);
-        return;
+    std::string size = "0";  // what Windows reports for a directory
+    if (!testing_windows_build()) {
+        struct stat status;
+        ASSERT_EQ(stat((dir / "a set").c_str(), &status), 0);
+        size = std::to_string(status.st_size);
     }
-    struct stat status;
-    ASSERT_EQ(stat((dir / "a set").c_str(), &status), 0);
-    const std::string size = std::to_string(status.st_size);
-    if (status.st_size == 0) {
-        EXPECT_EQ(run.out, banner() + "Cratewise: zero-length file (a set)\n");
-        EXPECT_EQ(run.status, 0);
-    } else {
-        EXPECT_EQ(run.out, banner() + call_failure("fread(a set," + size + ")", EISDIR));
-        EXPECT_EQ(run.status, EISDIR);
-    }
+    EXPECT_EQ(run.out, banner() + call_failure("fread(a set," + size + ")", EISDIR));
+    EXPECT_EQ(run.status, EISDIR);
+    EXPECT_EQ(read_tree(dir.path()).size(), 0u);
 }
 
 }  // namespace

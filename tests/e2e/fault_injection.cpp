@@ -2,9 +2,17 @@
 // calls that cannot be made to fail from outside fail on cue:
 //   CRATEWISE_FAIL_CLOSE=NAME     closing the file opened as NAME fails with EIO
 //   CRATEWISE_FAIL_NEW_SIZE=N     the first nothrow new[] of exactly N bytes fails
+//   CRATEWISE_STAT_SIZE=N         stat reports a regular file as N bytes long, as if
+//                                 it grew after its size was taken
+//   CRATEWISE_WRITE_CHUNK=N       each writev takes at most N bytes, as a system
+//                                 under pressure may
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdarg>
@@ -48,6 +56,29 @@ extern "C" int close(int fd) {
         return -1;
     }
     return result;
+}
+
+extern "C" int stat(const char* path, struct stat* status) {
+    static auto real_stat = next<int (*)(const char*, struct stat*)>("stat");
+    const int result = real_stat(path, status);
+    const char* size = std::getenv("CRATEWISE_STAT_SIZE");
+    if (result == 0 && size && S_ISREG(status->st_mode)) {
+        status->st_size = static_cast<off_t>(std::strtoll(size, nullptr, 10));
+    }
+    return result;
+}
+
+extern "C" ssize_t writev(int fd, const iovec* blocks, int count) {
+    static auto real_writev = next<ssize_t (*)(int, const iovec*, int)>("writev");
+    const char* chunk = std::getenv("CRATEWISE_WRITE_CHUNK");
+    if (!chunk) return real_writev(fd, blocks, count);
+    // The first block, cut to the chunk: the caller must resume with the rest.
+    std::size_t limit = std::strtoull(chunk, nullptr, 10);
+    for (int i = 0; i < count; ++i) {
+        if (blocks[i].iov_len == 0) continue;
+        return write(fd, blocks[i].iov_base, std::min(limit, blocks[i].iov_len));
+    }
+    return 0;
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {

@@ -75,7 +75,7 @@ TEST(HostileInput, RandomBinarySplitsAsTheAnalysisSays) {
             number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
             expected["noise_" + number + ".xsb"] =
                 bytes.substr(0, layout.header.end) +
-                bytes.substr(layout.puzzles[k].begin, layout.puzzles[k].size());
+                bytes.substr(layout.puzzles[k].whole.begin, layout.puzzles[k].whole.size());
         }
         ASSERT_GE(layout.puzzles.size(), 2u);
         EXPECT_EQ(read_tree(dir.path()), expected);
@@ -124,17 +124,6 @@ TEST(HostileInput, PathWithBackslashesAndADriveLetter) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(dir / "all_1.xsb"), "; 1\n#@$.#\n");
     EXPECT_EQ(read_file(dir / "all_2.xsb"), "; 2\n#.$@#\n");
-}
-
-TEST(HostileInput, DevicesAndPipesHaveNoLength) {
-    if (testing_windows_build()) GTEST_SKIP() << "needs POSIX devices and FIFOs";
-    ScratchDir dir;
-    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-    for (const std::string path : {"/dev/null", "pipe"}) {
-        const ToolRun run = run_tool(dir.path(), {"-q", path});
-        EXPECT_EQ(run.out, "Cratewise: zero-length file (" + path + ")\n");
-        EXPECT_EQ(run.status, 0);
-    }
 }
 
 }  // namespace

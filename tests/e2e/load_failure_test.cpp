@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_table.h"
+#include "line_table.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 

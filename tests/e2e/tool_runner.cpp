@@ -1,11 +1,15 @@
 #include "tests/e2e/tool_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,26 +22,15 @@ namespace cratewise::e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string tool_binary() {
     const char* override_path = std::getenv("CRATEWISE_BINARY");
     return override_path && *override_path ? override_path : CRATEWISE_BINARY_PATH;
 }
 
-std::string drain(int fd) {
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    return bytes;
+int run_time_limit() {
+    const char* seconds = std::getenv("CRATEWISE_RUN_SECONDS");
+    return seconds && *seconds ? std::atoi(seconds) : 120;
 }
-
-}  // namespace
 
 bool testing_windows_build() {
     const char* platform = std::getenv("CRATEWISE_PLATFORM");
@@ -64,14 +57,60 @@ ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
     }
     command.push_back(tool_binary());
     command.insert(command.end(), args.begin(), args.end());
+    return run_command(cwd, std::move(command), options);
+}
+
+namespace {
+
+// Reads the tool's output and feeds its input until the output ends or the
+// deadline passes; true when it ended in time.
+bool pump(int out_fd, int& in_fd, const std::string* input, std::string& out,
+          std::chrono::steady_clock::time_point deadline) {
+    std::size_t fed = 0;
+    char chunk[65536];
+    for (;;) {
+        pollfd fds[2] = {{out_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+        const nfds_t watched = in_fd >= 0 ? 2 : 1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int ready = poll(fds, watched, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) throw std::runtime_error("poll failed");
+        if (in_fd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t put =
+                fed < input->size() ? write(in_fd, input->data() + fed, input->size() - fed) : 0;
+            if (put > 0) fed += static_cast<std::size_t>(put);
+            if (put <= 0 || fed == input->size()) {
+                close(in_fd);  // the end of the input, or the tool stopped reading
+                in_fd = -1;
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t got = read(out_fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return true;
+            out.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+}
+
+}  // namespace
+
+ToolRun run_command(const fs::path& cwd, std::vector<std::string> command,
+                    const ToolOptions& options) {
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // A tool that stops reading its input must not take the test down with it.
+    signal(SIGPIPE, SIG_IGN);
 
     ScratchDir err_dir;
     const std::string err_path = (err_dir / "stderr").string();
     int out_pipe[2];
+    int in_pipe[2] = {-1, -1};
     if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (options.input && pipe(in_pipe) != 0) throw std::runtime_error("pipe failed");
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -82,8 +121,14 @@ ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
         close(out_pipe[0]);
         close(out_pipe[1]);
         close(err_fd);
-        const int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, STDIN_FILENO);
+        if (options.input) {
+            dup2(in_pipe[0], STDIN_FILENO);
+            close(in_pipe[0]);
+            close(in_pipe[1]);
+        } else {
+            const int null_fd = open("/dev/null", O_RDONLY);
+            dup2(null_fd, STDIN_FILENO);
+        }
         if (!options.faults.empty()) {
             setenv("LD_PRELOAD", CRATEWISE_FAULT_LIBRARY, 1);
             for (const auto& [name, value] : options.faults) setenv(name.c_str(), value.c_str(), 1);
@@ -92,12 +137,25 @@ ToolRun run_tool(const fs::path& cwd, const std::vector<std::string>& args,
             const rlimit limit = {options.memory_limit, options.memory_limit};
             setrlimit(RLIMIT_AS, &limit);
         }
+        signal(SIGPIPE, SIG_DFL);
         execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out_pipe[1]);
+    if (options.input) {
+        close(in_pipe[0]);
+        fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+    }
     ToolRun run;
-    run.out = drain(out_pipe[0]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run_time_limit());
+    int in_fd = in_pipe[1];
+    const bool ended = pump(out_pipe[0], in_fd, options.input, run.out, deadline);
+    if (in_fd >= 0) close(in_fd);
+    if (!ended) {
+        run.timed_out = true;
+        kill(child, SIGKILL);
+        ADD_FAILURE() << command[0] << " still ran after " << run_time_limit() << " s and was killed";
+    }
     close(out_pipe[0]);
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {

@@ -14,6 +14,9 @@ struct ToolOptions {
     // Variables for the fault-injection library, loaded when any is given
     // (see fault_injection.cpp).
     std::map<std::string, std::string> faults;
+    // Fed to the tool's standard input through a pipe; without it the
+    // tool reads /dev/null there.
+    const std::string* input = nullptr;
 };
 
 inline ToolOptions memory_limited(unsigned long long bytes) {
@@ -32,13 +35,27 @@ struct ToolRun {
     std::string out;  // everything printed on standard output
     std::string err;  // everything printed on standard error
     int status = -1;  // exit status, or -1 when it did not exit normally
+    bool timed_out = false;
 };
 
 // Runs the tool with args in the directory cwd. The binary is the one this
 // test was built with, or $CRATEWISE_BINARY; the words of $CRATEWISE_RUNNER,
 // when set, are put before it (wine, or valgrind with its options).
+//
+// A run that outlives its time limit (run_time_limit()) is killed and fails
+// the test, so a tool that waits for ever cannot hang the suite.
 ToolRun run_tool(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                  const ToolOptions& options = {});
+
+// The same for any command: command[0] is looked up on the PATH.
+ToolRun run_command(const std::filesystem::path& cwd, std::vector<std::string> command,
+                    const ToolOptions& options = {});
+
+// The path of the tool binary under test.
+std::string tool_binary();
+
+// Seconds a single run may take: $CRATEWISE_RUN_SECONDS, or 120.
+int run_time_limit();
 
 // True when $CRATEWISE_PLATFORM says the tool under test is a Windows build.
 bool testing_windows_build();

@@ -69,7 +69,7 @@ TEST_F(WriteFailure, NoMemoryForTheNameBuffer) {
 }
 
 // Without memory for the header search the files are still written, only
-// without a header, and the run counts as a success.
+// without a header, and the status says that memory ran out.
 TEST(HeaderSearch, NoMemoryWritesTheFilesWithoutAHeader) {
     if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
     const std::string set = "Set\n; 1\n#@$.#\n\n; 2\n#.$@#\n\n; 3\n#@*#\n\n; 4\n#@$#\n";
@@ -81,7 +81,7 @@ TEST(HeaderSearch, NoMemoryWritesTheFilesWithoutAHeader) {
         const ToolRun run = run_tool(dir.path(), {"-q", "set.txt"},
                                      with_faults({{"CRATEWISE_FAIL_NEW_SIZE", size}}));
         EXPECT_EQ(run.out, "Cratewise: Out of memory.\n");
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, ENOMEM);
         EXPECT_EQ(read_file(dir / "set_1.xsb"), "Set\n; 1\n#@$.#\n");
         EXPECT_EQ(read_file(dir / "set_4.xsb"), "; 4\n#@$#\n");
     }

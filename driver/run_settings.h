@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the command line decides for the whole run: set once before loading,
 // only read afterwards.
 #pragma once

@@ -1,7 +1,8 @@
-#include "analysis/collection_analysis.h"
+// SPDX-License-Identifier: MIT
+#include "table_analysis.h"
 
-#include "analysis/attach.h"
-#include "analysis/header.h"
+#include "attach.h"
+#include "header.h"
 
 namespace cratewise {
 
@@ -14,7 +15,8 @@ TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* dat
     result.puzzles = number_puzzles(table, count);
     if (result.puzzles < 2) return result;
     attach_lines(table, count);
-    find_header(result.header_length, result.puzzles, table, count);
+    result.header_search_failed =
+        !find_header(result.header_length, result.puzzles, table, count);
     return result;
 }
 

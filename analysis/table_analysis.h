@@ -1,15 +1,20 @@
-// The whole analysis of a loaded collection, as the split runs it.
+// SPDX-License-Identifier: MIT
+// The whole analysis of a loaded collection over its line table: the one
+// sequence that both the split and the library's find_puzzles run.
 #pragma once
 
 #include <cstddef>
 
-#include "analysis/line_table.h"
+#include "line_table.h"
 
 namespace cratewise {
 
 struct TableAnalysis {
     PuzzleNumber puzzles = 0;       // map blocks found
     std::size_t header_length = 0;  // bytes at the start that top every file
+    // The header search ran out of memory: the groups stand, but the header
+    // is left empty.
+    bool header_search_failed = false;
 };
 
 // Classifies the text into table (count + 1 entries, count from count_lines),

@@ -1,65 +1,20 @@
-#include "output/platform_io.h"
-
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/uio.h>
-#include <unistd.h>
-#endif
+#include "platform.h"
 
-namespace cratewise {
+namespace cratewise::platform {
 
-#ifdef _WIN32
-
-void prepare_console() { _setmode(_fileno(stdout), _O_BINARY); }
-
-void advise_sequential_use(void*, std::size_t) {}
-
-bool query_file_size(const char* path, std::uint64_t& size) {
-    struct _stat64 status;
-    if (_stat64(path, &status) != 0) return false;
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
-
-int create_output_file(const char* path) {
-    return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-
-namespace {
-
-bool write_all(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        // _write takes an unsigned int count.
-        const unsigned chunk = length > (1u << 30) ? (1u << 30) : static_cast<unsigned>(length);
-        errno = 0;
-        const int written = _write(fd, bytes, chunk);
-        if (written <= 0) return false;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
-
-bool write_blocks(int fd, const char* first, std::size_t first_length, const char* second,
-                  std::size_t second_length) {
-    return write_all(fd, first, first_length) && write_all(fd, second, second_length);
-}
-
-bool close_output_file(int fd) { return _close(fd) == 0; }
-
-#else
 
 void prepare_console() {}
 
@@ -77,11 +32,25 @@ void advise_sequential_use(void* buffer, std::size_t size) {
 #endif
 }
 
-bool query_file_size(const char* path, std::uint64_t& size) {
-    struct stat status;
-    if (stat(path, &status) != 0) return false;
-    size = static_cast<std::uint64_t>(status.st_size);
+bool query_input(const char* path, InputStatus& status) {
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    status.size = static_cast<std::uint64_t>(info.st_size);
+    status.kind = S_ISREG(info.st_mode)   ? InputKind::regular
+                  : S_ISDIR(info.st_mode) ? InputKind::directory
+                                          : InputKind::stream;
     return true;
+}
+
+std::FILE* open_input(const char* path) { return std::fopen(path, "rb"); }
+
+bool read_input(std::FILE* file, char* buffer, std::size_t size, std::size_t& got) {
+    errno = 0;
+    const std::size_t read = std::fread(buffer, 1, size, file);
+    got += read;
+    if (read == size || !std::ferror(file)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
 }
 
 int create_output_file(const char* path) {
@@ -122,6 +91,4 @@ bool write_blocks(int fd, const char* first, std::size_t first_length, const cha
 
 bool close_output_file(int fd) { return close(fd) == 0; }
 
-#endif
-
-}  // namespace cratewise
+}  // namespace cratewise::platform

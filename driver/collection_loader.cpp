@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "collection_loader.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "console.h"
+#include "line_table.h"
+#include "platform.h"
+#include "puzzle_writer.h"
+#include "table_analysis.h"
+
+namespace cratewise {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Where reading an input without a known size begins.
+constexpr std::size_t kFirstStreamBuffer = 64 * 1024;
+
+// The whole input in one buffer; capacity may exceed length.
+struct LoadedText {
+    std::unique_ptr<char, FreeDeleter> bytes;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+
+    bool reserve(std::uint64_t size) {
+        if (size > std::numeric_limits<std::size_t>::max()) return false;
+        void* grown = std::realloc(bytes.get(), static_cast<std::size_t>(size));
+        if (!grown) return false;
+        bytes.release();
+        bytes.reset(static_cast<char*>(grown));
+        capacity = static_cast<std::size_t>(size);
+        return true;
+    }
+};
+
+// How a read ended: reached the end, or failed with an error number.
+struct ReadEnd {
+    bool failed = false;
+    int error = 0;
+    std::uint64_t asked = 0;  // buffer size when it failed, for the message
+};
+
+int report_no_memory(std::uint64_t size) {
+    return report_failed_call(ENOMEM, "malloc(%" PRIu64 ")", size);
+}
+
+}  // namespace
+
+int load_collection(const char* path, const RunSettings& settings) {
+    platform::InputStatus input;
+    if (!platform::query_input(path, input)) return report_failed_call(errno, "stat(%s)", path);
+    if (input.kind == platform::InputKind::directory) {
+        // Some systems would open it and fail on the read, others fail the
+        // open; either way it is reported as the read it cannot be.
+        return report_failed_call(EISDIR, "fread(%s,%" PRIu64 ")", path, input.size);
+    }
+    const bool regular = input.kind == platform::InputKind::regular;
+    if (regular && input.size == 0) {
+        print_zero_length_file(path);
+        return 0;
+    }
+
+    LoadedText text;
+    const std::uint64_t first_size = regular ? input.size : kFirstStreamBuffer;
+    if (!text.reserve(first_size)) return report_no_memory(first_size);
+    if (regular) platform::advise_sequential_use(text.bytes.get(), text.capacity);
+
+    std::unique_ptr<std::FILE, FileCloser> file(platform::open_input(path));
+    if (!file) return report_failed_call(errno, "fopen(%s)", path);
+    ReadEnd end;
+    for (;;) {
+        if (!platform::read_input(file.get(), text.bytes.get() + text.length,
+                                  text.capacity - text.length, text.length)) {
+            end = {true, errno, text.capacity};
+            break;
+        }
+        if (text.length < text.capacity) break;
+        // The buffer is full, yet the input may go on: a stream, or a file
+        // that grew after its size was taken. One byte more tells, without
+        // growing the buffer of a file that was read whole.
+        char next = 0;
+        std::size_t got = 0;
+        if (!platform::read_input(file.get(), &next, 1, got)) {
+            end = {true, errno, text.capacity};
+            break;
+        }
+        if (got == 0) break;
+        const std::uint64_t grown = std::uint64_t{text.capacity} * 2;
+        if (!text.reserve(grown)) return report_no_memory(grown);
+        text.bytes.get()[text.length++] = next;
+    }
+    file.reset();
+
+    if (end.failed) {
+        return report_failed_call(end.error, "fread(%s,%" PRIu64 ")", path, end.asked);
+    }
+    if (regular && text.length < input.size) {
+        // The file shrank after its size was taken: the system gives no
+        // error number, yet a cut copy must not be split.
+        report_failed_call(0, "fread(%s,%" PRIu64 ")", path, input.size);
+        return 1;
+    }
+    if (text.length == 0) {
+        print_zero_length_file(path);
+        return 0;
+    }
+    return split_collection(path, text.bytes.get(), text.length, settings);
+}
+
+int split_collection(const char* path, const char* data, std::size_t length,
+                     const RunSettings& settings) {
+    const std::size_t count = count_lines(data, length);
+    const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
+    std::unique_ptr<LineEntry, FreeDeleter> table_memory(
+        static_cast<LineEntry*>(std::malloc(table_bytes)));
+    if (!table_memory) return report_no_memory(table_bytes);
+    platform::advise_sequential_use(table_memory.get(), table_bytes);
+    LineEntry* table = table_memory.get();
+
+    const TableAnalysis analysis = analyse_table(table, count, data, length);
+    if (analysis.header_search_failed) print_out_of_memory();
+    const PuzzleNumber n = analysis.puzzles;
+    if (n == 0) {
+        print_no_puzzles(path);
+        return 0;
+    }
+    if (n == 1) {
+        print_only_one_puzzle(path);
+        return 0;
+    }
+    const WriterOptions options{settings.extension};
+    const WriteOutcome written = write_puzzle_files(n, path, analysis.header_length, table, count,
+                                                    data, options, print_write_failure);
+    if (written.files_begun && !settings.quiet) print_summary(path, n);
+    if (written.status != 0) return written.status;
+    // Files without their header are not a success a script may take for one.
+    return analysis.header_search_failed ? ENOMEM : 0;
+}
+
+}  // namespace cratewise

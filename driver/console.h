@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Everything the program prints, in one place: the program's name and
+// version, the banner, usage and terms texts, and every message of a run.
+// All of it goes to standard output.
+#pragma once
+
+#include "line_table.h"
+#include "puzzle_writer.h"
+
+namespace cratewise {
+
+inline constexpr char kProgramName[] = "Cratewise";
+inline constexpr char kVersion[] = "v0.5";
+
+void print_banner();
+// The banner, then the usage; `extension` is the default output extension.
+void print_usage(const char* extension);
+void print_copying();
+
+// Prints "<program>: <call>: <error>: <error text>\n", where call is
+// call_format filled in like printf, and returns error. Allocates nothing,
+// so it is safe when memory ran out.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+int report_failed_call(int error, const char* call_format, ...);
+
+void print_zero_length_file(const char* path);
+void print_no_puzzles(const char* path);
+void print_only_one_puzzle(const char* path);
+void print_out_of_memory();
+// The writer's failures, in the wording of the C calls they stand for.
+void print_write_failure(const WriteFailure& failure);
+void print_summary(const char* path, PuzzleNumber n);
+
+}  // namespace cratewise

@@ -1,0 +1,76 @@
+/* SPDX-License-Identifier: MIT */
+/* Cratewise as a C library: where the header and each puzzle of a
+ * Sokoban-family collection lie in its bytes, found exactly as the cratewise
+ * tool finds them. Plain C, so any language with a foreign-function
+ * interface can call it. The library prints nothing and touches no file.
+ *
+ *     cratewise_layout layout;
+ *     if (cratewise_find_puzzles(text, length, &layout) == CRATEWISE_OK) {
+ *         for (size_t k = 0; k < layout.puzzle_count; ++k) {
+ *             const cratewise_puzzle *puzzle = &layout.puzzles[k];
+ *             ... text + puzzle->map.begin, puzzle->map.end - puzzle->map.begin ...
+ *         }
+ *         cratewise_free_layout(&layout);
+ *     }
+ *
+ * Link with `pkg-config --libs cratewise`: the library is written in C++,
+ * so a C program links the C++ runtime too, which pkg-config names. */
+#ifndef CRATEWISE_CRATEWISE_H
+#define CRATEWISE_CRATEWISE_H
+
+#include <stddef.h>
+
+#include "cratewise/version.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bytes from begin up to, not including, end: whole lines, ends included. */
+typedef struct cratewise_range {
+    size_t begin;
+    size_t end;
+} cratewise_range;
+
+/* One puzzle; the three parts follow one another and make up whole. */
+typedef struct cratewise_puzzle {
+    cratewise_range whole;     /* what the tool writes for it after the header */
+    cratewise_range above_map; /* title and comment lines */
+    cratewise_range map;       /* the map rows */
+    cratewise_range below_map; /* notes, and text down to the next puzzle */
+} cratewise_puzzle;
+
+typedef struct cratewise_layout {
+    /* 1 with two or more maps: the tool writes one file per puzzle. With one
+     * map its puzzle holds the map rows alone; with none there is no puzzle. */
+    int splits;
+    cratewise_range header; /* starts at 0; empty when there is none */
+    size_t puzzle_count;    /* one puzzle per map */
+    /* puzzle_count entries owned by the library: release them with
+     * cratewise_free_layout, never with free. NULL when puzzle_count is 0. */
+    cratewise_puzzle *puzzles;
+} cratewise_layout;
+
+enum {
+    CRATEWISE_OK = 0,
+    CRATEWISE_ERROR_NO_MEMORY = 1,       /* nothing was allocated */
+    CRATEWISE_ERROR_INVALID_ARGUMENT = 2 /* layout is NULL, or data is NULL with length > 0 */
+};
+
+/* Analyses length bytes at data, which may hold any bytes at all, and fills
+ * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
+ * safe to pass to cratewise_free_layout). */
+int cratewise_find_puzzles(const char *data, size_t length, cratewise_layout *layout);
+
+/* Releases what cratewise_find_puzzles allocated and empties *layout.
+ * Safe to call on an emptied layout, and with NULL. */
+void cratewise_free_layout(cratewise_layout *layout);
+
+/* CRATEWISE_VERSION_STRING of the library that was linked. */
+const char *cratewise_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The C interface over find_puzzles: no exception crosses it, and the
+// puzzles array is the library's own allocation.
+#include "cratewise/cratewise.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "cratewise/collection.h"
+
+namespace {
+
+cratewise_range c_range(const cratewise::ByteRange& range) { return {range.begin, range.end}; }
+
+void set_empty(cratewise_layout* layout) {
+    layout->splits = 0;
+    layout->header = {0, 0};
+    layout->puzzle_count = 0;
+    layout->puzzles = nullptr;
+}
+
+}  // namespace
+
+extern "C" int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* layout) {
+    if (!layout) return CRATEWISE_ERROR_INVALID_ARGUMENT;
+    set_empty(layout);
+    if (!data && length > 0) return CRATEWISE_ERROR_INVALID_ARGUMENT;
+    try {
+        const cratewise::CollectionLayout found = cratewise::find_puzzles(data ? data : "", length);
+        cratewise_puzzle* puzzles = nullptr;
+        if (!found.puzzles.empty()) {
+            puzzles = static_cast<cratewise_puzzle*>(
+                std::malloc(found.puzzles.size() * sizeof(cratewise_puzzle)));
+            if (!puzzles) return CRATEWISE_ERROR_NO_MEMORY;
+        }
+        for (std::size_t k = 0; k < found.puzzles.size(); ++k) {
+            const cratewise::PuzzleLayout& puzzle = found.puzzles[k];
+            puzzles[k] = {c_range(puzzle.whole), c_range(puzzle.above_map), c_range(puzzle.map),
+                          c_range(puzzle.below_map)};
+        }
+        layout->splits = found.splits ? 1 : 0;
+        layout->header = c_range(found.header);
+        layout->puzzle_count = found.puzzles.size();
+        layout->puzzles = puzzles;
+        return CRATEWISE_OK;
+    } catch (const std::bad_alloc&) {
+        return CRATEWISE_ERROR_NO_MEMORY;
+    }
+}
+
+extern "C" void cratewise_free_layout(cratewise_layout* layout) {
+    if (!layout) return;
+    std::free(layout->puzzles);
+    set_empty(layout);
+}
+
+extern "C" const char* cratewise_version(void) { return cratewise::version(); }

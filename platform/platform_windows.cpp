@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cerrno>
+
+#include "platform.h"
+
+namespace cratewise::platform {
+
+namespace {
+
+std::wstring wide(const char* utf8) {
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (units <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), units);
+    text.pop_back();  // the terminator, which wstring keeps on its own
+    return text;
+}
+
+std::string utf8(const wchar_t* text) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return {};
+    std::string result(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), bytes, nullptr, nullptr);
+    result.pop_back();
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide_argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide_argv) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(utf8(wide_argv[i]));
+    LocalFree(wide_argv);
+    return arguments;
+}
+
+void prepare_console() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    // Names in messages are UTF-8; a console then shows them as they are.
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+void advise_sequential_use(void*, std::size_t) {}
+
+bool query_input(const char* path, InputStatus& status) {
+    struct _stat64 info;
+    if (_wstat64(wide(path).c_str(), &info) != 0) return false;
+    status.size = static_cast<std::uint64_t>(info.st_size);
+    status.kind = (info.st_mode & _S_IFMT) == _S_IFREG   ? InputKind::regular
+                  : (info.st_mode & _S_IFMT) == _S_IFDIR ? InputKind::directory
+                                                         : InputKind::stream;
+    return true;
+}
+
+std::FILE* open_input(const char* path) { return _wfopen(wide(path).c_str(), L"rb"); }
+
+bool read_input(std::FILE* file, char* buffer, std::size_t size, std::size_t& got) {
+    errno = 0;
+    const std::size_t read = std::fread(buffer, 1, size, file);
+    got += read;
+    if (read == size || !std::ferror(file)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
+}
+
+int create_output_file(const char* path) {
+    return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                  _S_IREAD | _S_IWRITE);
+}
+
+namespace {
+
+bool write_all(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        // _write takes an unsigned int count.
+        const unsigned chunk = length > (1u << 30) ? (1u << 30) : static_cast<unsigned>(length);
+        errno = 0;
+        const int written = _write(fd, bytes, chunk);
+        if (written <= 0) return false;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_blocks(int fd, const char* first, std::size_t first_length, const char* second,
+                  std::size_t second_length) {
+    return write_all(fd, first, first_length) && write_all(fd, second, second_length);
+}
+
+bool close_output_file(int fd) { return _close(fd) == 0; }
+
+}  // namespace cratewise::platform
