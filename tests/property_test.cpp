@@ -66,16 +66,6 @@ TEST(AnalysisProperties, HoldForGeneratedCollections) {
     EXPECT_GT(with_header, 1000u);
 }
 
-TEST(FindPuzzles, GivesTheSameBytesAsTheFiles) {
-    const std::string text = "Set\n\nL1\n#@$.#\nnote\n\n\nL2\n#.$@#\n";
-    const CollectionLayout layout = find_puzzles(text.data(), text.size());
-    ASSERT_EQ(layout.puzzles.size(), 2u);
-    EXPECT_EQ(text.substr(0, layout.header.end), "Set\n\n");
-    EXPECT_EQ(text.substr(layout.puzzles[0].whole.begin, layout.puzzles[0].whole.size()),
-              "L1\n#@$.#\nnote\n");
-    EXPECT_EQ(text.substr(layout.puzzles[1].whole.begin, layout.puzzles[1].whole.size()),
-              "L2\n#.$@#\n");
-}
 
 }  // namespace
 }  // namespace cratewise

@@ -1,0 +1,57 @@
+// The library under an allocation failure: the failure reaches the caller,
+// and nothing is printed. A binary of its own, as it replaces the array
+// allocation functions for the whole program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "cratewise/collection.h"
+#include "cratewise/cratewise.h"
+
+namespace {
+
+bool fail_next_array = false;
+
+void* allocate_array(std::size_t size) {
+    if (fail_next_array) {
+        fail_next_array = false;
+        return nullptr;
+    }
+    return std::malloc(size ? size : 1);
+}
+
+}  // namespace
+
+void* operator new[](std::size_t size) {
+    if (void* p = allocate_array(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate_array(size); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+// The first puzzle starts on line 0, so the header search needs its arrays.
+const std::string kSet = "Classic\nLevel 1\n#@$.#\n\nLevel 2\n#.$@#\n\nLevel 3\n#*@.#\n";
+
+TEST(OutOfMemory, HeaderSearchFailureReachesTheCaller) {
+    ASSERT_EQ(cratewise::find_puzzles(kSet.data(), kSet.size()).header.size(), 8u);
+    testing::internal::CaptureStdout();
+    fail_next_array = true;
+    EXPECT_THROW(cratewise::find_puzzles(kSet.data(), kSet.size()), std::bad_alloc);
+    EXPECT_FALSE(fail_next_array) << "the header search allocated nothing";
+
+    fail_next_array = true;
+    cratewise_layout layout;
+    EXPECT_EQ(cratewise_find_puzzles(kSet.data(), kSet.size(), &layout), CRATEWISE_ERROR_NO_MEMORY);
+    EXPECT_EQ(layout.puzzle_count, 0u);
+    EXPECT_EQ(layout.puzzles, nullptr);
+    cratewise_free_layout(&layout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
