@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over CMake for the everyday commands; CMake does the building.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -5,6 +6,7 @@ FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
 FILE ?= examples/sampler.txt
 EXT ?=
 # FILE and EXT reach the shell in single quotes, so spaces and other
@@ -12,13 +14,13 @@ EXT ?=
 quote = '$(subst ','\'',$(1))'
 
 .PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test \
-  install-check package package-check man-check clean
+  install-check plain-check package package-check man-check windows-package clean
 
 all: build
 
 # Builds the tool; the tests too when GoogleTest is installed.
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The tool writes into the current directory, so it runs inside out/ and is
@@ -67,7 +69,7 @@ windows:
 # The end-to-end tests again, with every run of the tool being cratewise.exe
 # under wine.
 windows-test: windows build
-	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine \
+	LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine \
 	  CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
 	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
 	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
@@ -76,18 +78,42 @@ windows-test: windows build
 install-check: build
 	bash tests/consumer/run.sh $(BUILD_DIR)
 
-# The Debian package (binary and man page) in $(BUILD_DIR).
+# `make run` as on a machine with only g++, cmake and make: GoogleTest and
+# Google Benchmark are hidden from the build, which must still work.
+plain-check:
+	rm -rf build-plain
+	$(MAKE) run BUILD_DIR=build-plain \
+	  CMAKE_FLAGS="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON" \
+	  | tee build-plain.log
+	grep -q 'GoogleTest not found: the tests are skipped' build-plain.log
+	grep -q 'sampler.txt 6 puzzles' build-plain.log
+	rm -f build-plain.log
+
+# The Debian package in $(BUILD_DIR).
 package: build
 	cd $(BUILD_DIR) && cpack
 
+# Its contents, and lintian: any error or warning fails.
 package-check: package
 	dpkg-deb -c $(BUILD_DIR)/cratewise_*_amd64.deb | tee $(BUILD_DIR)/package-contents.txt
 	grep -q ' ./usr/bin/cratewise$$' $(BUILD_DIR)/package-contents.txt
-	grep -q ' ./usr/share/man/man1/cratewise.1$$' $(BUILD_DIR)/package-contents.txt
+	grep -q ' ./usr/share/man/man1/cratewise.1.gz$$' $(BUILD_DIR)/package-contents.txt
+	grep -q ' ./usr/share/doc/cratewise/copyright$$' $(BUILD_DIR)/package-contents.txt
+	lintian --fail-on error,warning $(BUILD_DIR)/cratewise_*_amd64.deb
 
-# The man page must render without a single warning.
+# The man page must pass both groff and mandoc without a single remark.
 man-check:
 	test -z "$$(groff -man -t -ww -z man/cratewise.1 2>&1)"
+	mandoc -T lint -W style man/cratewise.1
+
+# A zip for Windows users: the program, the README, the licence and the man
+# page as plain text.
+windows-package: windows
+	rm -rf $(WINDOWS_DIR)/package && mkdir -p $(WINDOWS_DIR)/package/cratewise
+	cp $(WINDOWS_DIR)/cratewise.exe README.md LICENSE $(WINDOWS_DIR)/package/cratewise/
+	MANWIDTH=80 mandoc -T utf8 man/cratewise.1 | col -bx >$(WINDOWS_DIR)/package/cratewise/cratewise.txt
+	cd $(WINDOWS_DIR)/package && rm -f ../cratewise-windows.zip && zip -q -r ../cratewise-windows.zip cratewise
+	unzip -l $(WINDOWS_DIR)/cratewise-windows.zip
 
 # Speed and memory figures: the analysis alone, then the whole split against
 # the floor. Needs libbenchmark-dev.
@@ -96,4 +122,4 @@ bench: build
 	bash bench/split.sh
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) out
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) build-plain out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the analysis alone (no disk) on a generated collection of about
 // 100 MB, in LF and in CR LF.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reproducible collection of any size: a set header, then puzzles with a
 // title, sometimes author and comment lines, a blank line, a 6 to 20 row map
 // and notes, one blank line between puzzles.

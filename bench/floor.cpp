@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a split: the least any program must do to write the same
 // files with the same bytes. It reads the input and a plan of byte ranges
 // made beforehand, then only names, opens, writes and closes each file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a generated collection to standard output.
 //
 //   gen PUZZLES [--crlf] [--seed N] [--notes-bytes N] [--summary FILE]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Splits a generated collection larger than 4 GiB and checks the result:
 # the number of files, that all files less the repeated header hold exactly
 # the input's grouped bytes, and one file in the middle byte for byte.

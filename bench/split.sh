@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times the whole split (cratewise -quiet FILE) against the floor for the same
 # job (bench/floor.cpp: only open, write and close of the same files with the
 # same bytes), alternating the two over several rounds in fresh empty

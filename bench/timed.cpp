@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command in a directory, its output discarded, and prints its wall
 // time in seconds and its peak resident memory in KiB.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening that Debian builds its packages with: fortified libc calls
 # (where the optimiser lets them work), a stack protector, and a read-only
 # relocation table resolved at start-up.

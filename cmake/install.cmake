@@ -1,9 +1,16 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian package made from it.
 include(CMakePackageConfigHelpers)
 
 # The tool: what the Debian package holds.
 install(TARGETS cratewise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-install(FILES man/cratewise.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+# The man page goes in compressed, as Debian policy asks.
+set(cratewise_man_gz ${CMAKE_CURRENT_BINARY_DIR}/cratewise.1.gz)
+add_custom_command(OUTPUT ${cratewise_man_gz}
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/man/cratewise.1 > ${cratewise_man_gz}
+  DEPENDS man/cratewise.1)
+add_custom_target(cratewise_man_page ALL DEPENDS ${cratewise_man_gz})
+install(FILES ${cratewise_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 
 # The library for other programs: libcratewise.a with its headers, found by
 # find_package(Cratewise) as Cratewise::cratewise, or by pkg-config as cratewise.

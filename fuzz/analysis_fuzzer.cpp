@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes through the whole analysis and aborts on the first
 // broken invariant.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Usage: fuzz/run.sh BUILD_DIR SECONDS. Runs every fuzzer for SECONDS and
 # fails on the first crash or broken invariant.
 set -euo pipefail

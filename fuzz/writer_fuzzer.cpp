@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits arbitrary bytes into files in a scratch directory and checks that
 // each file holds exactly the header and its puzzle's group.
 #include <unistd.h>

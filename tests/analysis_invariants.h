@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold after analysing any bytes at all. Shared by the property
 // test and the fuzzer; each check returns "" or says what broke.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library under an allocation failure: the failure reaches the caller,
 // and nothing is printed. A binary of its own, as it replaces the array
 // allocation functions for the whole program.

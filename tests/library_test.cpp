@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public calls, C++ and C, as a program that loads collections uses them.
 #include <gtest/gtest.h>
 

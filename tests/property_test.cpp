@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Analyses many generated collections and checks what must hold for any input.
 #include <gtest/gtest.h>
 

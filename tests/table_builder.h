@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds a line table from text the way the split does, for tests that need
 // no disk.
 #pragma once

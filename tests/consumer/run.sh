@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the project into a scratch prefix and builds three programs
 # against it: the C++ consumer through the CMake package and through
 # pkg-config, and the C consumer through pkg-config. Each must split a
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/cratewise"
-test -f "$prefix/share/man/man1/cratewise.1"
+test -f "$prefix/share/man/man1/cratewise.1.gz"
 test -f "$prefix/lib/libcratewise.a" || test -n "$(find "$prefix" -name libcratewise.a)"
 pc_dir=$(dirname "$(find "$prefix" -name cratewise.pc)")
 export PKG_CONFIG_PATH="$pc_dir"

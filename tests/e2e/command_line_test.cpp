@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a user meets it: texts, statuses and load messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,6 +49,11 @@ TEST(CommandLine, TermsComeWithoutTheBanner) {
         EXPECT_EQ(run.out.find(banner()), std::string::npos);
         EXPECT_GE(run.out.size(), 100u);
         EXPECT_EQ(run.out.substr(run.out.size() - 2), "\n\n");
+        // The terms are the MIT License of the LICENSE file, word for word.
+        const std::string license = read_file(fs::path(CRATEWISE_SOURCE_DIR) / "LICENSE");
+        ASSERT_EQ(license.rfind("MIT License\n\n", 0), 0u);
+        EXPECT_NE(run.out.find(license.substr(13)), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("MIT License"), std::string::npos);
         EXPECT_EQ(run.status, 0);
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into the tool with LD_PRELOAD by the end-to-end tests, to make the
 // calls that cannot be made to fail from outside fail on cue:
 //   CRATEWISE_FAIL_CLOSE=NAME     closing the file opened as NAME fails with EIO

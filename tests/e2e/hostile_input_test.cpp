@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs no collection should hold, and awkward names: each gets its message
 // and status and never a crash.
 #include <gtest/gtest.h>
@@ -98,6 +99,26 @@ TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
         {name, set},
         {stem + "_1.hsb", "; 1\n#@$.#\n"},
         {stem + "_2.hsb", "; 2\n#.$@#\n"},
+    };
+    EXPECT_EQ(read_tree(dir.path()), expected);
+}
+
+// Names in any script, on every platform: on Windows they must survive the
+// way from the command line to the file system and back into the output names.
+TEST(HostileInput, CyrillicAndChineseNames) {
+    ScratchDir dir;
+    const std::string stem = "\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB8\xD0\xBA "  // Сборник
+                             "\xE6\x8E\xA8\xE7\xAE\xB1\xE5\xAD\x90";                  // 推箱子
+    const std::string name = stem + ".txt";
+    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
+    write_file(dir / name, set);
+    const ToolRun run = run_tool(dir.path(), {name});
+    EXPECT_EQ(run.out, banner() + "Cratewise: " + name + " 2 puzzles.\n");
+    EXPECT_EQ(run.status, 0);
+    const std::map<std::string, std::string> expected = {
+        {name, set},
+        {stem + "_1.xsb", "; 1\n#@$.#\n"},
+        {stem + "_2.xsb", "; 2\n#.$@#\n"},
     };
     EXPECT_EQ(read_tree(dir.path()), expected);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures while loading the input: each prints its message and ends the run
 // with the error number of the failed call.
 #include <gtest/gtest.h>

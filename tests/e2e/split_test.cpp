@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits of whole collections, compared file by file with the expected trees
 // under tests/fixtures/<case>/expected.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs whose length shows only by reading them to their end (pipes, FIFOs,
 // process substitution) and a file that grows while it is read: each splits
 // into exactly the files of the same set read from a regular file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real cratewise binary as a user would and collects what it did.
 #pragma once
 

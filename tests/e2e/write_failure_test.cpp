@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures while writing puzzle files: the message, a non-zero status, earlier
 // files kept and no later file attempted.
 #include <gtest/gtest.h>
