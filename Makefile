@@ -14,7 +14,7 @@ EXT ?=
 quote = '$(subst ','\'',$(1))'
 
 .PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test \
-  install-check plain-check package package-check man-check windows-package clean
+  install-check plain-check package package-check man-check windows-package fuzz-gate-check clean
 
 all: build
 
@@ -58,6 +58,11 @@ fuzz:
 # inputs go to a corpus folder of the build, never into the sources.
 fuzz-run: fuzz
 	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The fuzz gate must go red on a finding: with a deliberately wrong model
+# every fuzzer must fail, alone and with jobs.
+fuzz-gate-check: fuzz
+	bash fuzz/check_gate.sh $(FUZZ_DIR)
 
 # cratewise.exe for 64-bit Windows, cross-compiled with MinGW-w64.
 windows:

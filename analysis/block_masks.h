@@ -53,6 +53,22 @@ inline void terminator_masks(const unsigned char* p, std::size_t n, std::uint64_
     }
 }
 
+// Every mask for the n <= 64 bytes at p, byte by byte from the class table:
+// the way for the short last block, and where SSE2 is missing.
+inline BlockMasks block_masks_scalar(const unsigned char* p, std::size_t n) {
+    BlockMasks m;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned c = kByteClasses[p[i]];
+        m.cr |= std::uint64_t{p[i] == '\r'} << i;
+        m.lf |= std::uint64_t{p[i] == '\n'} << i;
+        m.visible |= std::uint64_t{(c & kVisible) != 0} << i;
+        m.not_map |= std::uint64_t{(c & kMapChar) == 0} << i;
+        m.not_wide_map |= std::uint64_t{(c & kWideMapChar) == 0} << i;
+        m.wall |= std::uint64_t{(c & kWall) != 0} << i;
+    }
+    return m;
+}
+
 // Every mask for the n <= 64 bytes at p; bits from n on are 0.
 inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
     BlockMasks m;
@@ -82,16 +98,7 @@ inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
         return m;
     }
 #endif
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned c = kByteClasses[p[i]];
-        m.cr |= std::uint64_t{p[i] == '\r'} << i;
-        m.lf |= std::uint64_t{p[i] == '\n'} << i;
-        m.visible |= std::uint64_t{(c & kVisible) != 0} << i;
-        m.not_map |= std::uint64_t{(c & kMapChar) == 0} << i;
-        m.not_wide_map |= std::uint64_t{(c & kWideMapChar) == 0} << i;
-        m.wall |= std::uint64_t{(c & kWall) != 0} << i;
-    }
-    return m;
+    return block_masks_scalar(p, n);
 }
 
 }  // namespace cratewise

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Feeds arbitrary bytes through the whole analysis and aborts on the first
-// broken invariant.
+// Feeds arbitrary bytes through the whole analysis, compares every line with
+// the reference model, and aborts on the first difference.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +8,15 @@
 
 #include "tests/analysis_invariants.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The gate's own test: a model that is wrong must be caught at once.
+    cratewise::reference::g_break_model = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL") != nullptr;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    using namespace cratewise;
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    const std::string broken = testing::check_analysis(text);
+    const std::string broken = cratewise::testing::check_analysis(text);
     if (!broken.empty()) {
         std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
         std::abort();

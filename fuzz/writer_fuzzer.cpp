@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Splits arbitrary bytes into files in a scratch directory and checks that
-// each file holds exactly the header and its puzzle's group.
+// the files are exactly those the reference model says a split writes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,10 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "collection_loader.h"
-#include "cratewise/collection.h"
+#include "tests/reference_model.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ std::string read_file(const fs::path& path) {
 }
 
 fs::path scratch;
+int home = -1;  // the directory libFuzzer was started in, with its corpus paths
 
 void remove_scratch() {
     std::error_code ignored;
@@ -37,44 +40,50 @@ void remove_scratch() {
 
 }  // namespace
 
-// The split writes into the current directory, so the whole run moves into
-// a scratch one.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    cratewise::reference::g_break_model = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL") != nullptr;
+    // Each job has a scratch directory of its own.
     char pattern[] = "/tmp/cratewise-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) fail("no scratch directory");
+    if (!mkdtemp(pattern)) fail("no scratch directory");
     scratch = pattern;
     std::atexit(remove_scratch);
+    home = open(".", O_RDONLY | O_DIRECTORY);
+    if (home < 0) fail("cannot hold on to the working directory");
+    // The split's messages are not checked here; libFuzzer reports on stderr.
+    if (!std::freopen("/dev/null", "w", stdout)) fail("cannot silence stdout");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace cratewise;
     const char* data = reinterpret_cast<const char*>(bytes);
-    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(scratch)) fs::remove(entry.path());
 
+    // The split writes into the current directory: go there only for it, so
+    // libFuzzer's own relative paths keep working.
+    if (chdir(scratch.c_str()) != 0) fail("cannot enter the scratch directory");
     RunSettings settings;
     settings.quiet = true;
-    std::FILE* silenced = std::freopen("/dev/null", "w", stdout);  // messages are not checked here
     const int status = split_collection("fuzz.txt", data, size, settings);
     std::fflush(stdout);
-    (void)silenced;
+    if (fchdir(home) != 0) fail("cannot return to the working directory");
     if (status != 0) fail("split failed with status " + std::to_string(status));
 
-    const CollectionLayout layout = find_puzzles(data, size);
-    const std::string header(data, layout.header.end);
-    const std::size_t puzzles = layout.splits ? layout.puzzles.size() : 0;
-    const std::size_t width = std::to_string(puzzles).size();
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(".")) (void)entry, ++files;
-    if (files != puzzles) fail("wrong number of files");
-    for (std::size_t k = 0; k < puzzles; ++k) {
-        std::string number = std::to_string(k + 1);
-        number.insert(0, width - number.size(), '0');
-        const ByteRange& group = layout.puzzles[k].whole;
-        if (read_file("fuzz_" + number + ".xsb") !=
-            header + std::string(data + group.begin, group.size())) {
-            fail("file " + number + " differs from header plus group");
-        }
+    const std::string_view text(data, size);
+    const std::map<std::string, std::string> expected =
+        reference::files(text, reference::analyse(text), "fuzz");
+    std::map<std::string, std::string> written;
+    for (const auto& entry : fs::directory_iterator(scratch)) {
+        written[entry.path().filename().string()] = read_file(entry.path());
+    }
+    if (written.size() != expected.size()) {
+        fail(std::to_string(written.size()) + " files, the model expects " +
+             std::to_string(expected.size()));
+    }
+    for (const auto& [name, content] : expected) {
+        const auto file = written.find(name);
+        if (file == written.end()) fail("no file " + name);
+        if (file->second != content) fail("file " + name + " differs from the model's");
     }
     return 0;
 }

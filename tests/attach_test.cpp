@@ -80,6 +80,16 @@ TEST(AttachPasses, DemoSetAfterEveryPass) {
     }
 }
 
+// attach_lines must run the six passes in their one order: any other order
+// gives another column for the demo set.
+TEST(AttachPasses, AttachLinesRunsThemInOrder) {
+    std::string text;
+    for (const DemoRow& row : kDemo) text += std::string(row.text) + "\n";
+    auto table = build_table(text);
+    attach_lines(table.data(), line_count(table));
+    EXPECT_EQ(puzzles_of(table), demo_column(6));
+}
+
 struct AttachCase {
     const char* name;
     std::vector<const char*> lines;

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "cratewise/collection.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
+#include "tests/reference_model.h"
 
 namespace cratewise::e2e {
 namespace {
@@ -55,8 +55,8 @@ TEST(HostileInput, RefusedWithTheirMessage) {
 }
 
 // Random bytes, weighted towards the ones that make lines and maps, are split
-// into exactly the files the library call describes.
-TEST(HostileInput, RandomBinarySplitsAsTheAnalysisSays) {
+// into exactly the files the reference model says.
+TEST(HostileInput, RandomBinarySplitsAsTheModelSays) {
     std::mt19937_64 random(7);
     const std::string weighted = "#\n\n\r $.@";
     for (int round = 0; round < 5; ++round) {
@@ -68,17 +68,10 @@ TEST(HostileInput, RandomBinarySplitsAsTheAnalysisSays) {
         write_file(dir / "noise.bin", bytes);
         const ToolRun run = run_tool(dir.path(), {"-q", "noise.bin"});
         EXPECT_EQ(run.status, 0);
-        const CollectionLayout layout = find_puzzles(bytes.data(), bytes.size());
-        std::map<std::string, std::string> expected = {{"noise.bin", bytes}};
-        const int width = static_cast<int>(std::to_string(layout.puzzles.size()).size());
-        for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
-            std::string number = std::to_string(k + 1);
-            number.insert(0, static_cast<std::size_t>(width) - number.size(), '0');
-            expected["noise_" + number + ".xsb"] =
-                bytes.substr(0, layout.header.end) +
-                bytes.substr(layout.puzzles[k].whole.begin, layout.puzzles[k].whole.size());
-        }
-        ASSERT_GE(layout.puzzles.size(), 2u);
+        std::map<std::string, std::string> expected =
+            reference::files(bytes, reference::analyse(bytes), "noise");
+        ASSERT_GE(expected.size(), 2u);
+        expected["noise.bin"] = bytes;
         EXPECT_EQ(read_tree(dir.path()), expected);
     }
 }

@@ -105,5 +105,23 @@ TEST(SplitRuns, PathWithDirectoriesWritesIntoTheCurrentDirectory) {
     EXPECT_EQ(tree, expected);
 }
 
+// A system under pressure may take only part of a write; the rest must
+// follow, so each file still comes out whole.
+TEST(SplitRuns, WritesTakenInPartsAreResumed) {
+    if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
+    for (const char* chunk : {"1", "7", "64"}) {
+        SCOPED_TRACE(chunk);
+        ScratchDir dir;
+        fs::copy_file(kSourceDir / "examples/sampler.txt", dir / "sampler.txt");
+        const ToolRun run = run_tool(dir.path(), {"-q", "sampler.txt"},
+                                     with_faults({{"CRATEWISE_WRITE_CHUNK", chunk}}));
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 0);
+        auto tree = read_tree(dir.path());
+        tree.erase("sampler.txt");
+        EXPECT_EQ(tree, expected_tree("sampler"));
+    }
+}
+
 }  // namespace
 }  // namespace cratewise::e2e

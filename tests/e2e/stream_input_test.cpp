@@ -2,8 +2,10 @@
 // Inputs whose length shows only by reading them to their end (pipes, FIFOs,
 // process substitution) and a file that grows while it is read: each splits
 // into exactly the files of the same set read from a regular file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -64,7 +66,11 @@ TEST_F(StreamInput, FifoWithAWriter) {
         }
     });
     const ToolRun run = run_tool(dir_.path(), {"-q", "set.fifo"});
+    // Should the tool never have opened the FIFO, a reader of our own
+    // releases the writer, so the test ends either way.
+    const int release = open((dir_ / "set.fifo").c_str(), O_RDONLY | O_NONBLOCK);
     writer.join();
+    if (release >= 0) close(release);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 0);
     auto tree = read_tree(dir_.path());

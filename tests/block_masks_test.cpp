@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The 64-byte masks: the SIMD path, the byte-by-byte path and the definitions
+// of the byte classes must agree for every byte value at every position of a
+// block. A slip in one SIMD comparison shows only in texts of 64 bytes or
+// more, which few hand-written cases reach.
+#include "block_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/reference_model.h"
+
+namespace cratewise {
+namespace {
+
+// Bit `at` of each mask, as the definitions give it for byte c.
+struct Bits {
+    bool cr, lf, visible, not_map, not_wide_map, wall;
+    bool operator==(const Bits&) const = default;
+};
+
+Bits defined(unsigned char c) {
+    const bool map = reference::map_char(c);
+    return {c == '\r', c == '\n', reference::visible(c), !map, !map && c != '-' && c != '_',
+            c == '#'};
+}
+
+Bits bits_at(const BlockMasks& m, int at) {
+    auto bit = [at](std::uint64_t mask) { return ((mask >> at) & 1) != 0; };
+    return {bit(m.cr), bit(m.lf), bit(m.visible), bit(m.not_map), bit(m.not_wide_map), bit(m.wall)};
+}
+
+std::string describe(const Bits& b) {
+    return std::string("cr ") + "01"[b.cr] + " lf " + "01"[b.lf] + " visible " + "01"[b.visible] +
+           " not_map " + "01"[b.not_map] + " not_wide_map " + "01"[b.not_wide_map] + " wall " +
+           "01"[b.wall];
+}
+
+TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
+    for (const int background : {0x78, 0x20, 0x23, 0x0A, 0x80}) {  // x, space, #, LF, a high byte
+        unsigned char block[kBlockBytes];
+        for (int value = 0; value < 256; ++value) {
+            for (int at = 0; at < static_cast<int>(kBlockBytes); ++at) {
+                std::fill(std::begin(block), std::end(block), static_cast<unsigned char>(background));
+                block[at] = static_cast<unsigned char>(value);
+                const BlockMasks fast = block_masks(block, kBlockBytes);
+                const BlockMasks plain = block_masks_scalar(block, kBlockBytes);
+                std::uint64_t cr = 0, lf = 0;
+                terminator_masks(block, kBlockBytes, cr, lf);
+                for (int i = 0; i < static_cast<int>(kBlockBytes); ++i) {
+                    const Bits expected = defined(block[i]);
+                    if (bits_at(fast, i) == expected && bits_at(plain, i) == expected &&
+                        ((cr >> i) & 1) == expected.cr && ((lf >> i) & 1) == expected.lf) {
+                        continue;
+                    }
+                    FAIL() << "byte " << value << " at " << at << " on background "
+                           << background << ", bit " << i << ": expected "
+                           << describe(expected) << ", SIMD " << describe(bits_at(fast, i))
+                           << ", scalar " << describe(bits_at(plain, i)) << ", terminators "
+                           << ((cr >> i) & 1) << ((lf >> i) & 1);
+                }
+            }
+        }
+    }
+}
+
+// A short block leaves the bits past its end clear.
+TEST(BlockMasks, ShortBlockHasNoBitsPastItsEnd) {
+    unsigned char block[kBlockBytes];
+    std::fill(std::begin(block), std::end(block), '#');
+    for (std::size_t n = 0; n < kBlockBytes; ++n) {
+        const BlockMasks m = block_masks(block, n);
+        const std::uint64_t inside = n == 0 ? 0 : (~std::uint64_t{0} >> (kBlockBytes - n));
+        EXPECT_EQ(m.wall, inside) << n;
+        EXPECT_EQ(m.visible, inside) << n;
+        EXPECT_EQ(m.not_map, 0u) << n;
+    }
+}
+
+}  // namespace
+}  // namespace cratewise

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The analysis against the reference model over many generated collections:
+// every line's start, flags and puzzle, the header and the public layout must
+// agree. One generator, driven by a table of set shapes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/analysis_invariants.h"
+
+namespace cratewise {
+namespace {
+
+using Random = std::mt19937_64;
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+const std::vector<std::string> kMapRows = {
+    "#####", "#@$.#", "  #  ", "#-@-#", "__#__", "****", "$$", "# .$*@+",
+    std::string("#\0@#", 4),
+    "#" + repeated(" ", 70) + ".$@#",                // across a 64-byte block
+    repeated("#", 64), repeated("-", 130) + "#",
+};
+const std::vector<std::string> kTextLines = {
+    "Title", "; 12", "Author: someone", "----------", "______", "#\t#", " ;", ";;",
+    "#--x--#", "\x80\xFF", "\x7F", "-$-.-",
+    "Comment: " + repeated("long ", 30),
+};
+const std::vector<std::string> kBlankLines = {
+    "", " ", "\t", ";", "; \t\xA0", std::string("\0", 1), repeated(" ", 100), ";" + repeated("\t", 70),
+};
+const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
+
+// Any byte but a line end: every byte value turns up in some line.
+std::string random_bytes_line(Random& random) {
+    std::string line(random() % 150, '\0');
+    for (char& c : line) {
+        do c = static_cast<char>(random()); while (c == '\r' || c == '\n');
+    }
+    return line;
+}
+
+// A map row of random map characters, often crossing a block edge.
+std::string random_map_row(Random& random) {
+    const char* floor = random() % 4 == 0 ? "#-_$.@" : "# .$*@+";
+    std::string row(1 + random() % 140, '#');
+    for (char& c : row) c = floor[random() % std::strlen(floor)];
+    return row;
+}
+
+struct SetShape {
+    const char* name;
+    int rounds;
+    int min_maps, max_maps;  // map paragraphs written
+    int max_blank_run;       // blank lines between paragraphs
+    bool mix_terminators;    // a different line end now and then
+};
+
+const SetShape kShapes[] = {
+    {"TwoPuzzles", 6000, 2, 2, 3, false},
+    {"ManyPuzzles", 4000, 3, 40, 3, false},
+    {"MixedLineEnds", 4000, 2, 12, 3, true},
+    {"LongBlankRuns", 2000, 2, 8, 9, true},
+    {"MapsOnly", 2000, 2, 20, 0, true},
+};
+
+std::string generate(const SetShape& shape, Random& random) {
+    const char* terminator = kTerminators[random() % std::size(kTerminators)];
+    std::string text;
+    auto add_line = [&](const std::string& line) {
+        text += line;
+        text += shape.mix_terminators && random() % 8 == 0
+                    ? kTerminators[random() % std::size(kTerminators)]
+                    : terminator;
+    };
+    auto add_text_paragraph = [&] {
+        for (std::size_t n = random() % 4; n > 0; --n) {
+            add_line(random() % 5 == 0 ? random_bytes_line(random)
+                                       : kTextLines[random() % kTextLines.size()]);
+        }
+    };
+    auto add_blanks = [&] {
+        for (std::size_t n = random() % (shape.max_blank_run + 1); n > 0; --n) {
+            add_line(kBlankLines[random() % kBlankLines.size()]);
+        }
+    };
+    if (random() % 2) add_text_paragraph(), add_blanks();  // a set header, or none
+    const int maps = shape.min_maps + static_cast<int>(random() % (shape.max_maps - shape.min_maps + 1));
+    for (int m = 0; m < maps; ++m) {
+        if (random() % 3) add_text_paragraph();  // a title
+        if (random() % 3 == 0) add_blanks();
+        for (std::size_t rows = 1 + random() % 5; rows > 0; --rows) {
+            add_line(random() % 3 == 0 ? random_map_row(random) : kMapRows[random() % kMapRows.size()]);
+        }
+        if (random() % 2) add_text_paragraph();  // notes
+        add_blanks();
+    }
+    if (random() % 4 == 0 && !text.empty()) text.pop_back();  // no final line end (or half a CR LF)
+    return text;
+}
+
+class Differential : public ::testing::TestWithParam<SetShape> {};
+
+TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
+    const SetShape& shape = GetParam();
+    Random random(20261222 + shape.rounds + shape.max_maps);
+    int split = 0, with_header = 0;
+    for (int round = 0; round < shape.rounds; ++round) {
+        const std::string text = generate(shape, random);
+        TableAnalysis analysis;
+        ASSERT_EQ(testing::check_analysis(text, &analysis), "")
+            << "round " << round << ", text: " << ::testing::PrintToString(text);
+        split += analysis.puzzles >= 2;
+        with_header += analysis.header_length > 0;
+    }
+    // The generator must reach the shapes that matter, or the test proves little.
+    EXPECT_GT(split, shape.rounds / 2);
+    EXPECT_GT(with_header, shape.rounds / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Differential, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The model itself, on the worked example of the grouping rules: a model
+// that is wrong in the same way as the analysis would prove nothing.
+TEST(ReferenceModel, GroupsTheDemoSet) {
+    const std::string text =
+        "Demo set\n\nFirst\n\n#####\n#@$.#\n#####\nAuthor: A\n\nextra note\n\n;\nSecond\n"
+        "####\n#@*#\n####\nTitle: T2\n\n####\n#+$#\n####\n\n";
+    const reference::Model model = reference::analyse(text);
+    EXPECT_EQ(model.puzzle, (std::vector<long long>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 2, 2, 2, 2,
+                                                    2, 0, 3, 3, 3, 0}));
+    EXPECT_EQ(model.header_length, 10u);
+    const std::string classic =
+        "Classic set\nLevel 1\n#####\n#@$.#\n#####\n\nLevel 2\n####\n#@*#\n####\n\nLevel 3\n####\n";
+    EXPECT_EQ(reference::analyse(classic).header_length, 12u);
+}
+
+}  // namespace
+}  // namespace cratewise
