@@ -6,6 +6,10 @@
 
 #include "block_masks.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cratewise {
 
 namespace {
@@ -14,35 +18,17 @@ std::size_t block_size(std::size_t base, std::size_t length) {
     return length - base < kBlockBytes ? length - base : kBlockBytes;
 }
 
-// What the bytes of the line being read have shown so far, gathered from the
-// masks of each block it touches.
-struct LineClasses {
-    std::uint64_t visible = 0;
-    std::uint64_t not_map = 0;
-    std::uint64_t not_wide_map = 0;
-    std::uint64_t wall = 0;
-
-    // Adds the bits of m selected by range.
-    void add(const BlockMasks& m, std::uint64_t range) {
-        visible |= m.visible & range;
-        not_map |= m.not_map & range;
-        not_wide_map |= m.not_wide_map & range;
-        wall |= m.wall & range;
+// Rows may write floor as "-" or "_" when they hold a wall. Only lines with
+// a byte outside the plain map characters get here, and most of them are
+// text whose first such byte settles it, so a byte-by-byte look is cheap.
+bool is_wide_map_row(const unsigned char* line, std::size_t length) {
+    bool wall = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned c = kByteClasses[line[i]];
+        if ((c & (kWideMapChar | kTerminator)) == 0) return false;
+        wall = wall || (c & kWall) != 0;
     }
-
-    LineEntry entry(std::size_t start) const {
-        LineEntry line;
-        line.start = start;
-        line.is_blank = visible == 0;
-        line.is_map_chars = not_map == 0 || (not_wide_map == 0 && wall != 0);
-        return line;
-    }
-};
-
-// Bits lo to hi - 1 (hi at most 64).
-std::uint64_t bit_range(std::size_t lo, std::size_t hi) {
-    const std::uint64_t below_hi = hi >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1;
-    return below_hi & (~std::uint64_t{0} << lo);
+    return wall;
 }
 
 }  // namespace
@@ -50,15 +36,30 @@ std::uint64_t bit_range(std::size_t lo, std::size_t hi) {
 std::size_t count_lines(const char* data, std::size_t length) {
     if (length == 0) return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    // Every CR and every LF ends a line, except an LF right after a CR.
+    // Every LF ends a line, and so does every CR that no LF follows.
     std::size_t lines = 0;
-    std::uint64_t cr_carry = 0;  // a CR in the last byte of the previous block
-    for (std::size_t base = 0; base < length; base += kBlockBytes) {
-        std::uint64_t cr, lf;
-        terminator_masks(bytes + base, block_size(base, length), cr, lf);
-        const std::uint64_t lf_after_cr = lf & ((cr << 1) | cr_carry);
-        lines += static_cast<std::size_t>(std::popcount(cr) + std::popcount(lf & ~lf_after_cr));
-        cr_carry = cr >> (kBlockBytes - 1);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Byte counters that are summed before they can overflow; each step
+    // also looks at the byte after its 16, so it stops one short of the end.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (i + 17 <= length) {
+        __m128i ends = zero;
+        for (int step = 0; step < 255 && i + 17 <= length; ++step, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+            const __m128i line_end = _mm_or_si128(
+                _mm_cmpeq_epi8(v, lf),
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
+            ends = _mm_sub_epi8(ends, line_end);
+        }
+        const __m128i sums = _mm_sad_epu8(ends, zero);
+        lines += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < length; ++i) {
+        lines += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n'));
     }
     // An unterminated last line counts too.
     const unsigned char last = bytes[length - 1];
@@ -67,51 +68,63 @@ std::size_t count_lines(const char* data, std::size_t length) {
 
 void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    std::size_t line = 0;
+    LineEntry* line = table;
+    LineEntry* const table_end = table + count;
     std::size_t line_start = 0;
-    LineClasses current;
-    // A ';' in column one marks a comment: it is not a map character, but on
-    // its own it does not make the line a text line. Its visible bit is
-    // cleared in the block where the line starts.
-    auto leading_semicolon = [&](std::size_t base, std::size_t size) -> std::uint64_t {
-        const bool here = line_start >= base && line_start < base + size;
-        return here && bytes[line_start] == ';' ? std::uint64_t{1} << (line_start - base) : 0;
+    // What the bytes of a line that began in an earlier block have shown.
+    std::uint64_t earlier_visible = 0, earlier_not_map = 0;
+    auto entry = [bytes](std::size_t start, std::size_t end, std::uint64_t visible,
+                         std::uint64_t not_map) {
+        LineEntry e;
+        e.start = start;
+        e.is_blank = visible == 0;
+        e.is_map_chars = not_map == 0 || is_wide_map_row(bytes + start, end - start);
+        return e;
     };
-    for (std::size_t base = 0; base < length && line < count; base += kBlockBytes) {
+    for (std::size_t base = 0; base < length && line != table_end; base += kBlockBytes) {
         const std::size_t size = block_size(base, length);
-        BlockMasks m = block_masks(bytes + base, size);
-        m.visible &= ~leading_semicolon(base, size);
-        for (std::uint64_t ends = m.cr | m.lf; ends != 0; ends &= ends - 1) {
-            const auto offset = static_cast<std::size_t>(std::countr_zero(ends));
-            const std::size_t end = base + offset;
-            if (end < line_start) continue;  // the LF of a CR LF, taken with its CR
-            current.add(m, bit_range(line_start > base ? line_start - base : 0, offset));
-            table[line] = current.entry(line_start);
-            current = LineClasses{};
-            const bool crlf = bytes[end] == '\r' && end + 1 < length && bytes[end + 1] == '\n';
-            line_start = end + 1 + crlf;
-            if (++line == count) return;
-            m.visible &= ~leading_semicolon(base, size);
+        const BlockMasks m = block_masks(bytes + base, size);
+        // The last byte of each line end: an LF, or a CR that no LF follows,
+        // looking into the next block for the LF of a CR LF across the edge.
+        const std::uint64_t next_is_lf =
+            size == kBlockBytes && base + kBlockBytes < length && bytes[base + kBlockBytes] == '\n';
+        std::uint64_t ends = m.lf | (m.cr & ~((m.lf >> 1) | (next_is_lf << 63)));
+        // A ';' in column one marks a comment: on its own it leaves the line
+        // blank, though it is no map character.
+        const std::uint64_t starts = (ends << 1) | std::uint64_t{line_start == base};
+        // Lines are taken from the low bits up; the bits of each line are
+        // cleared from the masks once it is stored.
+        std::uint64_t visible = m.visible & ~(m.semicolon & starts);
+        std::uint64_t not_map = m.not_map;
+        while (ends != 0) {
+            const std::size_t line_end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+            const std::uint64_t end_bit = ends & (~ends + 1);
+            const std::uint64_t span = end_bit | (end_bit - 1);
+            ends ^= end_bit;
+            *line = entry(line_start, line_end, (visible & span) | earlier_visible,
+                          (not_map & span) | earlier_not_map);
+            visible &= ~span;
+            not_map &= ~span;
+            earlier_visible = earlier_not_map = 0;
+            line_start = line_end;
+            if (++line == table_end) return;
         }
-        if (line_start < base + size) {
-            current.add(m, bit_range(line_start > base ? line_start - base : 0, size));
-        }
+        // The rest of the block belongs to a line that ends further on.
+        earlier_visible |= visible;
+        earlier_not_map |= not_map;
     }
-    if (line < count) table[line] = current.entry(line_start);
+    // The unterminated last line.
+    if (line != table_end) *line = entry(line_start, length, earlier_visible, earlier_not_map);
 }
 
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count) {
     PuzzleNumber n = 0;
     bool in_block = false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (is_map_line(table[i])) {
-            if (!in_block) ++n;
-            in_block = true;
-            table[i].puzzle = n;
-        } else {
-            in_block = false;
-            table[i].puzzle = 0;
-        }
+        const bool map = is_map_line(table[i]);
+        n += map && !in_block;
+        in_block = map;
+        table[i].puzzle = map ? n : 0;
     }
     return n;
 }

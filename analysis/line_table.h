@@ -18,15 +18,14 @@ using PuzzleNumber = std::int64_t;
 
 // 16 bytes: the table is walked seven times over, so its size is what the
 // analysis of a large collection costs. The flags share a word with the
-// puzzle number, which has room for far more puzzles than any memory holds.
+// puzzle number, which has room for far more puzzles than any memory holds;
+// the number takes the word's high bits, so that reading it is one shift.
 struct LineEntry {
-    std::size_t start = 0;  // offset of the line's first byte in the text
-    PuzzleNumber puzzle : 62 = 0;
+    std::size_t start = 0;          // offset of the line's first byte in the text
     bool is_blank : 1 = false;      // no visible byte, apart from a ';' in column one
     bool is_map_chars : 1 = false;  // every byte may stand in a puzzle map
+    PuzzleNumber puzzle : 62 = 0;
 };
-// Windows compilers do not share a word between bit-fields of different
-// types, which makes it 24 bytes there.
 static_assert(sizeof(LineEntry) <= 24);
 
 // Number of lines in the text: CR LF, lone CR and lone LF each end one line,

@@ -2,8 +2,6 @@
 #include "puzzle_writer.h"
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -39,18 +37,27 @@ int failure_status(int error) { return error != 0 ? error : 1; }
 }  // namespace
 
 PuzzleFileNames::PuzzleFileNames(const char* path, PuzzleNumber n, const char* extension)
-    : width_(digit_count(n)), extension_(extension) {
+    : width_(digit_count(n)) {
     const char* base = base_name(path);
     stem_length_ = stem_length(base);
     // Stem, digits and extension, plus the underscore, the dot and the terminator.
     size_ = stem_length_ + static_cast<std::size_t>(width_) + std::strlen(extension) + 3;
     buffer_.reset(new (std::nothrow) char[size_]);
-    if (buffer_) std::memcpy(buffer_.get(), base, stem_length_);
+    if (!buffer_) return;
+    // stem "_" digits "." extension, with only the digits rewritten per name:
+    // a formatted print for each of many thousand files costs more than
+    // the rest of the split.
+    char* name = buffer_.get();
+    std::memcpy(name, base, stem_length_);
+    name[stem_length_] = '_';
+    name[stem_length_ + 1 + static_cast<std::size_t>(width_)] = '.';
+    std::memcpy(name + stem_length_ + 2 + width_, extension, std::strlen(extension) + 1);
 }
 
 const char* PuzzleFileNames::name_for(PuzzleNumber k) {
-    std::snprintf(buffer_.get() + stem_length_, size_ - stem_length_, "_%0*" PRId64 ".%s", width_,
-                  static_cast<std::int64_t>(k), extension_);
+    // Zero-padded to the width: the digits of k from the right.
+    char* digit = buffer_.get() + stem_length_ + static_cast<std::size_t>(width_);
+    for (int i = 0; i < width_; ++i, k /= 10) *digit-- = static_cast<char>('0' + k % 10);
     return buffer_.get();
 }
 

@@ -30,7 +30,6 @@ class PuzzleFileNames {
     std::size_t size_;
     std::size_t stem_length_;
     int width_;
-    const char* extension_;
     std::unique_ptr<char[]> buffer_;
 };
 

@@ -16,29 +16,27 @@ namespace {
 
 // Bit `at` of each mask, as the definitions give it for byte c.
 struct Bits {
-    bool cr, lf, visible, not_map, not_wide_map, wall;
+    bool cr, lf, visible, not_map, semicolon;
     bool operator==(const Bits&) const = default;
 };
 
 Bits defined(unsigned char c) {
-    const bool map = reference::map_char(c);
-    return {c == '\r', c == '\n', reference::visible(c), !map, !map && c != '-' && c != '_',
-            c == '#'};
+    const bool end = c == '\r' || c == '\n';
+    return {c == '\r', c == '\n', reference::visible(c), !reference::map_char(c) && !end, c == ';'};
 }
 
 Bits bits_at(const BlockMasks& m, int at) {
     auto bit = [at](std::uint64_t mask) { return ((mask >> at) & 1) != 0; };
-    return {bit(m.cr), bit(m.lf), bit(m.visible), bit(m.not_map), bit(m.not_wide_map), bit(m.wall)};
+    return {bit(m.cr), bit(m.lf), bit(m.visible), bit(m.not_map), bit(m.semicolon)};
 }
 
 std::string describe(const Bits& b) {
     return std::string("cr ") + "01"[b.cr] + " lf " + "01"[b.lf] + " visible " + "01"[b.visible] +
-           " not_map " + "01"[b.not_map] + " not_wide_map " + "01"[b.not_wide_map] + " wall " +
-           "01"[b.wall];
+           " not_map " + "01"[b.not_map] + " semicolon " + "01"[b.semicolon];
 }
 
 TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
-    for (const int background : {0x78, 0x20, 0x23, 0x0A, 0x80}) {  // x, space, #, LF, a high byte
+    for (const int background : {0x78, 0x20, 0x23, 0x0A, 0x3B, 0x80}) {  // x, space, #, LF, ;, high
         unsigned char block[kBlockBytes];
         for (int value = 0; value < 256; ++value) {
             for (int at = 0; at < static_cast<int>(kBlockBytes); ++at) {
@@ -72,7 +70,6 @@ TEST(BlockMasks, ShortBlockHasNoBitsPastItsEnd) {
     for (std::size_t n = 0; n < kBlockBytes; ++n) {
         const BlockMasks m = block_masks(block, n);
         const std::uint64_t inside = n == 0 ? 0 : (~std::uint64_t{0} >> (kBlockBytes - n));
-        EXPECT_EQ(m.wall, inside) << n;
         EXPECT_EQ(m.visible, inside) << n;
         EXPECT_EQ(m.not_map, 0u) << n;
     }
