@@ -21,27 +21,33 @@ void walk_backwards(LineEntry* table, std::size_t count, Rule rule) {
     for (std::size_t i = count; i-- > 0;) prev = rule(table[i], prev);
 }
 
+// The rules read the puzzle once and test the common case first: most
+// lines are left as they are.
+
 // Joins a non-blank unassigned line to the group it touches.
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
-    if (prev != 0 && line.puzzle == 0 && !line.is_blank) line.puzzle = prev;
-    return line.puzzle;
+    const PuzzleNumber puzzle = line.puzzle;
+    if (puzzle != 0 || prev == 0 || line.is_blank) return puzzle;
+    line.puzzle = prev;
+    return prev;
 }
 
 // Drops a blank line that begins a group (seen in the walk's direction).
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
-    if (line.puzzle != prev && line.puzzle != 0 && line.is_blank) line.puzzle = 0;
-    return line.puzzle;
+    const PuzzleNumber puzzle = line.puzzle;
+    if (puzzle == prev || puzzle == 0 || !line.is_blank) return puzzle;
+    line.puzzle = 0;
+    return 0;
 }
 
 }  // namespace
 
 void attach_blank_above(LineEntry* table, std::size_t count) {
     walk_backwards(table, count, [](LineEntry& line, PuzzleNumber prev) -> PuzzleNumber {
-        if (prev != 0 && line.puzzle == 0 && line.is_blank) {
-            line.puzzle = prev;
-            return 0;  // only one blank line joins
-        }
-        return line.puzzle;
+        const PuzzleNumber puzzle = line.puzzle;
+        if (puzzle != 0 || prev == 0 || !line.is_blank) return puzzle;
+        line.puzzle = prev;
+        return 0;  // only one blank line joins
     });
 }
 
@@ -55,8 +61,10 @@ void attach_text_above(LineEntry* table, std::size_t count) {
 
 void fill_gaps(LineEntry* table, std::size_t count) {
     walk_forwards(table, count, [](LineEntry& line, PuzzleNumber prev) {
-        if (prev != 0 && line.puzzle == 0) line.puzzle = prev;
-        return line.puzzle;
+        const PuzzleNumber puzzle = line.puzzle;
+        if (puzzle != 0 || prev == 0) return puzzle;
+        line.puzzle = prev;
+        return prev;
     });
 }
 

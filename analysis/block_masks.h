@@ -2,6 +2,10 @@
 // Classifying the bytes of a text 64 at a time into bit masks, so that the
 // walks over a large text handle each line with a few mask operations
 // instead of testing every byte.
+//
+// Everything here has internal linkage: the header is also compiled with
+// AVX2 enabled (line_table_avx2.cpp), and those copies must never stand in
+// for the ones of a plain build.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +15,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__AVX2__)
+#include <immintrin.h>
 #endif
 
 namespace cratewise {
@@ -29,9 +36,11 @@ struct BlockMasks {
     std::uint64_t semicolon = 0;  // ";", which in column one marks a comment
 };
 
+namespace {
+
 // The masks for the n <= 64 bytes at p, byte by byte from the class table:
-// the way for the short last block, and where SSE2 is missing. Bits from n
-// on are 0.
+// the way for the short last block, and where no SIMD is at hand. Bits from
+// n on are 0.
 inline BlockMasks block_masks_scalar(const unsigned char* p, std::size_t n) {
     BlockMasks m;
     for (std::size_t i = 0; i < n; ++i) {
@@ -45,63 +54,80 @@ inline BlockMasks block_masks_scalar(const unsigned char* p, std::size_t n) {
     return m;
 }
 
-// The masks for the n <= 64 bytes at p; bits from n on are 0.
-inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
 #if defined(__SSE2__)
-    if (n == kBlockBytes) {
-        BlockMasks m;
-        auto bits = [](__m128i matches) {
-            return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))};
-        };
-        auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-        for (int part = 0; part < 4; ++part) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-            const __m128i cr = is(v, '\r');
-            const __m128i lf = is(v, '\n');
-            const __m128i map_or_end = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '#'), is(v, ' ')),
-                                          _mm_or_si128(is(v, '.'), is(v, '$'))),
-                             _mm_or_si128(_mm_or_si128(is(v, '*'), is(v, '@')),
-                                          _mm_or_si128(is(v, '+'), is(v, '\0')))),
-                _mm_or_si128(cr, lf));
-            const int shift = 16 * part;
-            m.cr |= bits(cr) << shift;
-            m.lf |= bits(lf) << shift;
-            // Signed: 0x21 to 0x7F are visible, 0x80 to 0xFF are not.
-            m.visible |= bits(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x20))) << shift;
-            m.not_map |= (bits(map_or_end) ^ 0xFFFF) << shift;
-            m.semicolon |= bits(is(v, ';')) << shift;
-        }
-        return m;
+// The masks of the 64 bytes at p, 16 at a time.
+inline BlockMasks block_masks_sse2(const unsigned char* p) {
+    BlockMasks m;
+    auto bits = [](__m128i matches) {
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))};
+    };
+    auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    for (int part = 0; part < 4; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i cr = is(v, '\r');
+        const __m128i lf = is(v, '\n');
+        const __m128i map_or_end = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '#'), is(v, ' ')),
+                                      _mm_or_si128(is(v, '.'), is(v, '$'))),
+                         _mm_or_si128(_mm_or_si128(is(v, '*'), is(v, '@')),
+                                      _mm_or_si128(is(v, '+'), is(v, '\0')))),
+            _mm_or_si128(cr, lf));
+        const int shift = 16 * part;
+        m.cr |= bits(cr) << shift;
+        m.lf |= bits(lf) << shift;
+        // Signed: 0x21 to 0x7F are visible, 0x80 to 0xFF are not.
+        m.visible |= bits(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x20))) << shift;
+        m.not_map |= (bits(map_or_end) ^ 0xFFFF) << shift;
+        m.semicolon |= bits(is(v, ';')) << shift;
     }
+    return m;
+}
+#endif
+
+#if defined(__AVX2__)
+// The masks of the 64 bytes at p, 32 at a time. The map characters and line
+// ends are found by their two nibbles: each low nibble looks up the rows of
+// high nibbles (0, 2 or 4) in which it stands for such a byte.
+inline BlockMasks block_masks_avx2(const unsigned char* p) {
+    BlockMasks m;
+    // Rows: bit 0 for 0x0_ (NUL, LF, CR), bit 1 for 0x2_ (" #$*+."), bit 2 for 0x4_ ("@").
+    const __m256i by_low = _mm256_setr_epi8(7, 0, 0, 2, 2, 0, 0, 0, 0, 0, 3, 2, 0, 1, 2, 0,  //
+                                            7, 0, 0, 2, 2, 0, 0, 0, 0, 0, 3, 2, 0, 1, 2, 0);
+    const __m256i by_high = _mm256_setr_epi8(1, 0, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                             1, 0, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    auto bits = [](__m256i matches) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(matches))};
+    };
+    for (int half = 0; half < 2; ++half) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
+        const __m256i low = _mm256_and_si256(v, nibble);
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+        const __m256i rows =
+            _mm256_and_si256(_mm256_shuffle_epi8(by_low, low), _mm256_shuffle_epi8(by_high, high));
+        const __m256i not_map_or_end = _mm256_cmpeq_epi8(rows, _mm256_setzero_si256());
+        const int shift = 32 * half;
+        m.cr |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))) << shift;
+        m.lf |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))) << shift;
+        m.visible |= bits(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(0x20))) << shift;
+        m.not_map |= bits(not_map_or_end) << shift;
+        m.semicolon |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(';'))) << shift;
+    }
+    return m;
+}
+#endif
+
+// The masks for the n <= 64 bytes at p with the widest instructions this
+// file is compiled for; bits from n on are 0.
+inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
+#if defined(__AVX2__)
+    if (n == kBlockBytes) return block_masks_avx2(p);
+#elif defined(__SSE2__)
+    if (n == kBlockBytes) return block_masks_sse2(p);
 #endif
     return block_masks_scalar(p, n);
 }
 
-// The CR and LF masks only, for the n <= 64 bytes at p.
-inline void terminator_masks(const unsigned char* p, std::size_t n, std::uint64_t& cr,
-                             std::uint64_t& lf) {
-    cr = 0;
-    lf = 0;
-#if defined(__SSE2__)
-    if (n == kBlockBytes) {
-        for (int part = 0; part < 4; ++part) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-            const int shift = 16 * part;
-            cr |= std::uint64_t{static_cast<std::uint16_t>(
-                      _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))))}
-                  << shift;
-            lf |= std::uint64_t{static_cast<std::uint16_t>(
-                      _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
-                  << shift;
-        }
-        return;
-    }
-#endif
-    for (std::size_t i = 0; i < n; ++i) {
-        cr |= std::uint64_t{p[i] == '\r'} << i;
-        lf |= std::uint64_t{p[i] == '\n'} << i;
-    }
-}
+}  // namespace
 
 }  // namespace cratewise

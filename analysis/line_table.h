@@ -18,13 +18,14 @@ using PuzzleNumber = std::int64_t;
 
 // 16 bytes: the table is walked seven times over, so its size is what the
 // analysis of a large collection costs. The flags share a word with the
-// puzzle number, which has room for far more puzzles than any memory holds;
-// the number takes the word's high bits, so that reading it is one shift.
+// offset, which has room for texts far larger than any memory holds; the
+// puzzle number, which the passes read and write on every line, has a word
+// of its own.
 struct LineEntry {
-    std::size_t start = 0;          // offset of the line's first byte in the text
+    std::size_t start : 62 = 0;     // offset of the line's first byte in the text
     bool is_blank : 1 = false;      // no visible byte, apart from a ';' in column one
     bool is_map_chars : 1 = false;  // every byte may stand in a puzzle map
-    PuzzleNumber puzzle : 62 = 0;
+    PuzzleNumber puzzle = 0;
 };
 static_assert(sizeof(LineEntry) <= 24);
 

@@ -55,9 +55,20 @@ PuzzleFileNames::PuzzleFileNames(const char* path, PuzzleNumber n, const char* e
 }
 
 const char* PuzzleFileNames::name_for(PuzzleNumber k) {
-    // Zero-padded to the width: the digits of k from the right.
-    char* digit = buffer_.get() + stem_length_ + static_cast<std::size_t>(width_);
-    for (int i = 0; i < width_; ++i, k /= 10) *digit-- = static_cast<char>('0' + k % 10);
+    char* last_digit = buffer_.get() + stem_length_ + static_cast<std::size_t>(width_);
+    if (k == current_ + 1 && current_ > 0) {
+        // The next number, as a counter counts: most often only the last digit changes.
+        char* digit = last_digit;
+        while (*digit == '9') *digit-- = '0';
+        ++*digit;
+    } else {
+        // Zero-padded to the width: the digits of k from the right.
+        PuzzleNumber rest = k;
+        for (int i = 0; i < width_; ++i, rest /= 10) {
+            last_digit[-i] = static_cast<char>('0' + rest % 10);
+        }
+    }
+    current_ = k;
     return buffer_.get();
 }
 
@@ -91,7 +102,8 @@ WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t he
             continue;
         }
         const std::size_t group_start = table[p].start;
-        while (p < count && table[p].puzzle == k) ++p;
+        // The sentinel belongs to no puzzle, so it ends the last group.
+        while (table[p].puzzle == k) ++p;
         const std::size_t group_length = table[p].start - group_start;
         if (!platform::write_blocks(fd, header, header_length, data + group_start,
                                     group_length)) {

@@ -30,6 +30,7 @@ class PuzzleFileNames {
     std::size_t size_;
     std::size_t stem_length_;
     int width_;
+    PuzzleNumber current_ = 0;  // the number the buffer holds now; 0 before the first
     std::unique_ptr<char[]> buffer_;
 };
 

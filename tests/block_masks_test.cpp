@@ -5,6 +5,8 @@
 // more, which few hand-written cases reach.
 #include "block_masks.h"
 
+#include "line_scan_avx2.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,25 +44,35 @@ TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
             for (int at = 0; at < static_cast<int>(kBlockBytes); ++at) {
                 std::fill(std::begin(block), std::end(block), static_cast<unsigned char>(background));
                 block[at] = static_cast<unsigned char>(value);
-                const BlockMasks fast = block_masks(block, kBlockBytes);
+                const BlockMasks fast = block_masks_sse2(block);
                 const BlockMasks plain = block_masks_scalar(block, kBlockBytes);
-                std::uint64_t cr = 0, lf = 0;
-                terminator_masks(block, kBlockBytes, cr, lf);
+                // The AVX2 build, where the processor has it; the baseline again elsewhere.
+                const BlockMasks wide =
+                    avx2_available() ? block_masks_of_avx2(block) : block_masks(block, kBlockBytes);
                 for (int i = 0; i < static_cast<int>(kBlockBytes); ++i) {
                     const Bits expected = defined(block[i]);
                     if (bits_at(fast, i) == expected && bits_at(plain, i) == expected &&
-                        ((cr >> i) & 1) == expected.cr && ((lf >> i) & 1) == expected.lf) {
+                        bits_at(wide, i) == expected) {
                         continue;
                     }
                     FAIL() << "byte " << value << " at " << at << " on background "
                            << background << ", bit " << i << ": expected "
                            << describe(expected) << ", SIMD " << describe(bits_at(fast, i))
-                           << ", scalar " << describe(bits_at(plain, i)) << ", terminators "
-                           << ((cr >> i) & 1) << ((lf >> i) & 1);
+                           << ", scalar " << describe(bits_at(plain, i)) << ", AVX2 "
+                           << describe(bits_at(wide, i));
                 }
             }
         }
     }
+}
+
+TEST(BlockMasks, TheAvx2PathIsTestedWhereThereIsOne) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2";
+    EXPECT_TRUE(avx2_available()) << "built without its AVX2 path";
+#else
+    GTEST_SKIP() << "not an x86-64 build";
+#endif
 }
 
 // A short block leaves the bits past its end clear.
