@@ -9,16 +9,36 @@ namespace cratewise {
 // direction keeps the six passes to their rules.
 namespace {
 
+// Four lines a step: the loop's own test and step would otherwise cost
+// nearly as much as the rule on each line.
 template <typename Rule>
 void walk_forwards(LineEntry* table, std::size_t count, Rule rule) {
     PuzzleNumber prev = 0;
-    for (std::size_t i = 0; i < count; ++i) prev = rule(table[i], prev);
+    LineEntry* line = table;
+    LineEntry* const end = table + count;
+    for (; end - line >= 4; line += 4) {
+        prev = rule(line[0], prev);
+        prev = rule(line[1], prev);
+        prev = rule(line[2], prev);
+        prev = rule(line[3], prev);
+    }
+    for (; line != end; ++line) prev = rule(*line, prev);
 }
 
 template <typename Rule>
 void walk_backwards(LineEntry* table, std::size_t count, Rule rule) {
     PuzzleNumber prev = 0;
-    for (std::size_t i = count; i-- > 0;) prev = rule(table[i], prev);
+    LineEntry* line = table + count;  // one past the line to handle next
+    for (; line - table >= 4; line -= 4) {
+        prev = rule(line[-1], prev);
+        prev = rule(line[-2], prev);
+        prev = rule(line[-3], prev);
+        prev = rule(line[-4], prev);
+    }
+    while (line != table) {
+        --line;
+        prev = rule(*line, prev);
+    }
 }
 
 // The rules read the puzzle once and test the common case first: most

@@ -86,8 +86,22 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
     return lines + (last != '\r' && last != '\n');
 }
 
-inline void classify_lines_here(LineEntry* table, std::size_t count, const char* data,
-                                std::size_t length) {
+// With kNumber, also numbers the maps as number_puzzles does, in the same
+// walk, and returns their count; otherwise returns 0.
+template <bool kNumber>
+inline PuzzleNumber classify_lines_here(LineEntry* table, std::size_t count, const char* data,
+                                        std::size_t length) {
+    PuzzleNumber puzzles = 0;
+    bool in_block = false;  // the line before was a map line
+    auto number = [&](LineEntry e) {
+        if constexpr (kNumber) {
+            const bool map = is_map_line(e);
+            puzzles += map && !in_block;
+            in_block = map;
+            e.puzzle = map ? puzzles : 0;
+        }
+        return e;
+    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     LineEntry* line = table;
     LineEntry* const table_end = table + count;
@@ -123,18 +137,21 @@ inline void classify_lines_here(LineEntry* table, std::size_t count, const char*
             const std::size_t line_end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
             const std::uint64_t span = ends ^ (ends - 1);  // up to the lowest end, included
             ends &= ends - 1;
-            *line = entry(line_start, line_end, visible & span, not_map & span);
+            *line = number(entry(line_start, line_end, visible & span, not_map & span));
             visible &= ~span;
             not_map &= ~span;
             line_start = line_end;
-            if (++line == table_end) return;
+            if (++line == table_end) return puzzles;
         }
         // The rest of the block belongs to a line that ends further on.
         earlier_visible = visible;
         earlier_not_map = not_map;
     }
     // The unterminated last line.
-    if (line != table_end) *line = entry(line_start, length, earlier_visible, earlier_not_map);
+    if (line != table_end) {
+        *line = number(entry(line_start, length, earlier_visible, earlier_not_map));
+    }
+    return puzzles;
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ void classify_lines(LineEntry* table, std::size_t count, const char* data, std::
 // returns the number of blocks.
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count);
 
+// classify_lines and then number_puzzles, in one walk over the text instead
+// of a second one over the table; returns the number of map blocks.
+PuzzleNumber classify_and_number_lines(LineEntry* table, std::size_t count, const char* data,
+                                       std::size_t length);
+
 // A map line is a non-blank line made only of map characters.
 inline bool is_map_line(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }
 

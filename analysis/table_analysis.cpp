@@ -8,11 +8,10 @@ namespace cratewise {
 
 TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* data,
                             std::size_t length) {
-    classify_lines(table, count, data, length);
+    TableAnalysis result;
+    result.puzzles = classify_and_number_lines(table, count, data, length);
     table[count].start = length;
     table[count].puzzle = 0;
-    TableAnalysis result;
-    result.puzzles = number_puzzles(table, count);
     if (result.puzzles < 2) return result;
     attach_lines(table, count);
     result.header_search_failed =

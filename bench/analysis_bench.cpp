@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cratewise/collection.h"
 #include "table_analysis.h"
 #include "bench/collection_generator.h"
 
@@ -52,9 +53,22 @@ void whole_analysis(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The public call, as another program makes it: allocation, the whole
+// analysis and the layout of every puzzle.
+void find_puzzles_call(benchmark::State& state) {
+    const std::string& text = collection(state.range(0));
+    for (auto _ : state) {
+        const CollectionLayout layout = find_puzzles(text.data(), text.size());
+        benchmark::DoNotOptimize(layout.puzzles.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
 BENCHMARK(count_only)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(classify_only)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(whole_analysis)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(find_puzzles_call)->ArgName("crlf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "console.h"
 #include "line_table.h"
+#include "memory.h"
 #include "platform.h"
 #include "puzzle_writer.h"
 #include "table_analysis.h"

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cratewise/collection.h"
 
+#include <cstdlib>
+#include <memory>
 #include <new>
 
+#include "memory.h"
 #include "table_analysis.h"
 
 namespace cratewise {
@@ -15,6 +18,7 @@ std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t cou
                                          std::size_t puzzles) {
     std::vector<PuzzleLayout> layouts;
     layouts.reserve(puzzles);
+    platform::advise_sequential_use(layouts.data(), puzzles * sizeof(PuzzleLayout));
     for (std::size_t p = 0; p < count;) {
         const PuzzleNumber puzzle = table[p].puzzle;
         if (puzzle == 0) {
@@ -36,19 +40,28 @@ std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t cou
     return layouts;
 }
 
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
 }  // namespace
 
 CollectionLayout find_puzzles(const char* data, std::size_t length) {
     const std::size_t count = count_lines(data, length);
-    std::vector<LineEntry> table(count + 1);
-    const TableAnalysis analysis = analyse_table(table.data(), count, data, length);
+    // Every entry is written by the analysis, so the table needs no
+    // clearing first; for a large text, clearing it costs as much as a pass.
+    const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
+    std::unique_ptr<LineEntry, FreeDeleter> table(static_cast<LineEntry*>(std::malloc(table_bytes)));
+    if (!table) throw std::bad_alloc();
+    platform::advise_sequential_use(table.get(), table_bytes);
+    const TableAnalysis analysis = analyse_table(table.get(), count, data, length);
     if (analysis.header_search_failed) throw std::bad_alloc();
 
     CollectionLayout layout;
     layout.splits = analysis.puzzles >= 2;
     layout.header = {0, analysis.header_length};
     layout.puzzles =
-        puzzle_layouts(table.data(), count, static_cast<std::size_t>(analysis.puzzles));
+        puzzle_layouts(table.get(), count, static_cast<std::size_t>(analysis.puzzles));
     return layout;
 }
 

@@ -27,12 +27,6 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // the messages are the same bytes on every platform.
 void prepare_console();
 
-// Tells the system that a large buffer just allocated will be read and
-// written from end to end, so it may back it with large pages: far fewer page
-// faults for the input and the line table of a big collection. Only advice:
-// it never fails.
-void advise_sequential_use(void* buffer, std::size_t size);
-
 enum class InputKind {
     regular,    // its size is known beforehand
     directory,  // cannot be read as text

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -17,20 +16,6 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 }
 
 void prepare_console() {}
-
-void advise_sequential_use(void* buffer, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    // Only whole large pages inside the buffer can be backed by them.
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
-    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
-}
 
 bool query_input(const char* path, InputStatus& status) {
     struct stat info;

@@ -50,8 +50,6 @@ void prepare_console() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
-void advise_sequential_use(void*, std::size_t) {}
-
 bool query_input(const char* path, InputStatus& status) {
     struct _stat64 info;
     if (_wstat64(wide(path).c_str(), &info) != 0) return false;

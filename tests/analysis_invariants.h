@@ -92,6 +92,20 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
         if (table[i].puzzle != model.puzzle[i]) return "puzzle of line " + std::to_string(i);
     }
     if (result.header_length != model.header_length) return "header length";
+    // The split numbers the maps while it classifies; the two steps apart
+    // must give the same table.
+    std::vector<LineEntry> apart(count + 1);
+    classify_lines(apart.data(), count, text.data(), text.size());
+    if (number_puzzles(apart.data(), count) != model.puzzles) return "number_puzzles count";
+    for (std::size_t i = 0; i < count && result.puzzles < 2; ++i) {
+        if (apart[i].puzzle != table[i].puzzle) return "number_puzzles, line " + std::to_string(i);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (apart[i].start != table[i].start || apart[i].is_blank != table[i].is_blank ||
+            apart[i].is_map_chars != table[i].is_map_chars) {
+            return "classify_lines, line " + std::to_string(i);
+        }
+    }
     std::string broken = check_groups(table.data(), count, result);
     if (broken.empty()) broken = check_layout(text, model);
     return broken;
