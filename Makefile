@@ -123,7 +123,7 @@ windows-package: windows
 # Speed and memory figures: the analysis alone, then the whole split against
 # the floor. Needs libbenchmark-dev.
 bench: build
-	$(BUILD_DIR)/bench/analysis_bench
+	bash bench/analysis.sh $(BUILD_DIR)
 	bash bench/split.sh
 
 clean:

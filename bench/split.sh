@@ -6,7 +6,7 @@
 # directories on tmpfs. Prints the medians, the median ratio, the tool's peak
 # resident memory, the same for common shell tools, and a scaling run.
 #
-#   bench/split.sh              ROUNDS=15 PUZZLES=50000 SCALING=1 COMPARE=1 by default
+#   bench/split.sh              ROUNDS=11 PUZZLES=50000 SCALING=1 COMPARE=1 by default
 #
 # Wall times on a shared virtual machine vary by a quarter from run to run,
 # so judge the ratio over many rounds; both the median of the per-round
@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-rounds=${ROUNDS:-15}
+rounds=${ROUNDS:-11}
 puzzles=${PUZZLES:-50000}
 work_parent=${WORK_DIR:-/dev/shm}
 
@@ -59,13 +59,13 @@ measure() {
 read -r n mb tool_s floor_s ratio peak < <(measure "$puzzles")
 bytes=$(stat -c %s "$work/set.txt")
 lines=$(wc -l <"$work/set.txt")
-limit_kib=$(( (bytes + 24 * lines + 8 * 1024 * 1024) / 1024 ))
+limit_kib=$(( (bytes + 16 * lines + 8 * 1024 * 1024) / 1024 ))
 echo "== whole split of $n puzzles ($mb MB), median of $rounds alternating rounds"
 printf '  cratewise   %.4f s\n  floor       %.4f s  (%.1f us a file)\n' "$tool_s" "$floor_s" \
   "$(awk -v s="$floor_s" -v n="$n" 'BEGIN { print s / n * 1e6 }')"
-printf '  ratio       %.3f median of rounds, %.3f of medians  (target at most 1.05)\n' "$ratio" \
+printf '  ratio       %.3f median of rounds, %.3f of medians  (target at most 1.03)\n' "$ratio" \
   "$(awk -v t="$tool_s" -v f="$floor_s" 'BEGIN { print t / f }')"
-printf '  peak memory %d KiB  (limit: input + 24 B a line + 8 MiB = %d KiB)\n' "$peak" "$limit_kib"
+printf '  peak memory %d KiB  (limit: input + 16 B a line + 8 MiB = %d KiB)\n' "$peak" "$limit_kib"
 
 if [ "${COMPARE:-1}" = 1 ]; then
   echo "== the same split with common tools (one paragraph a file), median of $rounds rounds"
