@@ -66,12 +66,12 @@ inline BlockMasks block_masks_sse2(const unsigned char* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
         const __m128i cr = is(v, '\r');
         const __m128i lf = is(v, '\n');
-        const __m128i map_or_end = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '#'), is(v, ' ')),
-                                      _mm_or_si128(is(v, '.'), is(v, '$'))),
-                         _mm_or_si128(_mm_or_si128(is(v, '*'), is(v, '@')),
-                                      _mm_or_si128(is(v, '+'), is(v, '\0')))),
-            _mm_or_si128(cr, lf));
+        const __m128i map_or_end =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '#'), is(v, ' ')),
+                                                   _mm_or_si128(is(v, '.'), is(v, '$'))),
+                                      _mm_or_si128(_mm_or_si128(is(v, '*'), is(v, '@')),
+                                                   _mm_or_si128(is(v, '+'), is(v, '\0')))),
+                         _mm_or_si128(cr, lf));
         const int shift = 16 * part;
         m.cr |= bits(cr) << shift;
         m.lf |= bits(lf) << shift;

@@ -33,7 +33,6 @@ inline bool is_wide_map_row(const unsigned char* line, std::size_t length) {
     return wall;
 }
 
-
 inline std::size_t count_lines_here(const char* data, std::size_t length) {
     if (length == 0) return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
@@ -49,7 +48,8 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
         __m256i ends = zero;
         for (int step = 0; step < 255 && i + 33 <= length; ++step, i += 32) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 1));
+            const __m256i next =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 1));
             const __m256i line_end = _mm256_or_si256(
                 _mm256_cmpeq_epi8(v, lf),
                 _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, cr)));
@@ -68,9 +68,9 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
         for (int step = 0; step < 255 && i + 17 <= length; ++step, i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-            const __m128i line_end = _mm_or_si128(
-                _mm_cmpeq_epi8(v, lf),
-                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
+            const __m128i line_end =
+                _mm_or_si128(_mm_cmpeq_epi8(v, lf),
+                             _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
             ends = _mm_sub_epi8(ends, line_end);
         }
         const __m128i sums = _mm_sad_epu8(ends, zero);
@@ -79,7 +79,8 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
     }
 #endif
     for (; i < length; ++i) {
-        lines += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n'));
+        lines +=
+            bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n'));
     }
     // An unterminated last line counts too.
     const unsigned char last = bytes[length - 1];
@@ -129,7 +130,8 @@ inline PuzzleNumber classify_lines_here(LineEntry* table, std::size_t count, con
         const std::uint64_t starts = (ends << 1) | std::uint64_t{line_start == base};
         // A line that began in an earlier block takes in this block's first
         // byte, so what its earlier bytes showed can ride on that bit.
-        std::uint64_t visible = (m.visible & ~(m.semicolon & starts)) | std::uint64_t{earlier_visible != 0};
+        std::uint64_t visible =
+            (m.visible & ~(m.semicolon & starts)) | std::uint64_t{earlier_visible != 0};
         std::uint64_t not_map = m.not_map | std::uint64_t{earlier_not_map != 0};
         // Lines are taken from the low bits up; the bits of each line are
         // cleared from the masks once it is stored.

@@ -2,9 +2,8 @@
 // Compiled with AVX2, BMI1 and BMI2 enabled where the compiler can target
 // them; only called when the processor has them. Where it cannot, this is a
 // second copy of the baseline scan that avx2_available() keeps unused.
-#include "line_scan_avx2.h"
-
 #include "line_scan.h"
+#include "line_scan_avx2.h"
 
 namespace cratewise {
 
@@ -12,8 +11,8 @@ bool avx2_available() {
 #if defined(__AVX2__) && defined(__BMI__) && defined(__BMI2__)
     // Every processor with AVX2 has BMI1 and BMI2 as well, but ask anyway:
     // the build uses all three.
-    static const bool available = __builtin_cpu_supports("avx2") &&
-                                  __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                                  __builtin_cpu_supports("bmi2");
     return available;
 #else
     return false;

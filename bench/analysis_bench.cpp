@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/collection_generator.h"
 #include "cratewise/collection.h"
 #include "table_analysis.h"
-#include "bench/collection_generator.h"
 
 namespace {
 

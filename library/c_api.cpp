@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The C interface over find_puzzles: no exception crosses it, and the
 // puzzles array is the library's own allocation.
-#include "cratewise/cratewise.h"
-
 #include <cstdlib>
 #include <new>
 
 #include "cratewise/collection.h"
+#include "cratewise/cratewise.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ CollectionLayout find_puzzles(const char* data, std::size_t length) {
     // Every entry is written by the analysis, so the table needs no
     // clearing first; for a large text, clearing it costs as much as a pass.
     const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
-    std::unique_ptr<LineEntry, FreeDeleter> table(static_cast<LineEntry*>(std::malloc(table_bytes)));
+    std::unique_ptr<LineEntry, FreeDeleter> table(
+        static_cast<LineEntry*>(std::malloc(table_bytes)));
     if (!table) throw std::bad_alloc();
     platform::advise_sequential_use(table.get(), table_bytes);
     const TableAnalysis analysis = analyse_table(table.get(), count, data, length);
@@ -60,8 +61,7 @@ CollectionLayout find_puzzles(const char* data, std::size_t length) {
     CollectionLayout layout;
     layout.splits = analysis.puzzles >= 2;
     layout.header = {0, analysis.header_length};
-    layout.puzzles =
-        puzzle_layouts(table.get(), count, static_cast<std::size_t>(analysis.puzzles));
+    layout.puzzles = puzzle_layouts(table.get(), count, static_cast<std::size_t>(analysis.puzzles));
     return layout;
 }
 

@@ -105,8 +105,7 @@ WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t he
         // The sentinel belongs to no puzzle, so it ends the last group.
         while (table[p].puzzle == k) ++p;
         const std::size_t group_length = table[p].start - group_start;
-        if (!platform::write_blocks(fd, header, header_length, data + group_start,
-                                    group_length)) {
+        if (!platform::write_blocks(fd, header, header_length, data + group_start, group_length)) {
             fail(WriteStep::write, name);
         }
         // Bytes are only safely on disk once the close succeeds.

@@ -57,8 +57,8 @@ struct WriteFailure {
 using WriteFailureReport = void (*)(const WriteFailure& failure);
 
 struct WriteOutcome {
-    int status = 0;             // 0, or the failure's error number (1 when it had none)
-    bool files_begun = false;   // false only when the name buffer could not be had
+    int status = 0;            // 0, or the failure's error number (1 when it had none)
+    bool files_begun = false;  // false only when the name buffer could not be had
 };
 
 // Writes puzzles 1 to n into the current directory, each file the first

@@ -26,7 +26,8 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
         std::size_t end = i;
         while (end < count && table[end].puzzle == puzzle) ++end;
         if (puzzle != 0) {
-            if (puzzle != last + 1) return "run of puzzle " + std::to_string(puzzle) + " out of order";
+            if (puzzle != last + 1)
+                return "run of puzzle " + std::to_string(puzzle) + " out of order";
             if (table[end - 1].is_blank) return "run ends with a blank line";
             const bool header_taken_from_it = puzzle == 1 && analysis.header_length > 0 &&
                                               table[i].start == analysis.header_length;
@@ -41,9 +42,11 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
 // The public call's ranges, worked out again from the model's lines.
 inline std::string check_layout(std::string_view text, const reference::Model& model) {
     const CollectionLayout layout = find_puzzles(text.data(), text.size());
-    if (layout.puzzles.size() != static_cast<std::size_t>(model.puzzles)) return "layout: puzzle count";
+    if (layout.puzzles.size() != static_cast<std::size_t>(model.puzzles))
+        return "layout: puzzle count";
     if (layout.splits != (model.puzzles >= 2)) return "layout: splits flag";
-    if (layout.header.begin != 0 || layout.header.end != model.header_length) return "layout: header";
+    if (layout.header.begin != 0 || layout.header.end != model.header_length)
+        return "layout: header";
     for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
         std::size_t begin = text.size(), end = 0, map_begin = text.size(), map_end = 0;
         for (std::size_t i = 0; i < model.lines.size(); ++i) {
@@ -56,8 +59,10 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
             }
         }
         const PuzzleLayout& p = layout.puzzles[k];
-        if (p.whole.begin != begin || p.whole.end != end) return "layout: puzzle " + std::to_string(k + 1);
-        if (p.map.begin != map_begin || p.map.end != map_end) return "layout: map " + std::to_string(k + 1);
+        if (p.whole.begin != begin || p.whole.end != end)
+            return "layout: puzzle " + std::to_string(k + 1);
+        if (p.map.begin != map_begin || p.map.end != map_end)
+            return "layout: map " + std::to_string(k + 1);
         if (p.above_map.begin != begin || p.above_map.end != map_begin ||
             p.below_map.begin != map_end || p.below_map.end != end) {
             return "layout: parts of puzzle " + std::to_string(k + 1);
@@ -77,7 +82,8 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
     const reference::Model model = reference::analyse(text);
 
     if (count != model.lines.size()) {
-        return "line count " + std::to_string(count) + ", model " + std::to_string(model.lines.size());
+        return "line count " + std::to_string(count) + ", model " +
+               std::to_string(model.lines.size());
     }
     if (table[count].start != text.size()) return "sentinel is not at the end";
     for (std::size_t i = 0; i < count; ++i) {

@@ -5,12 +5,11 @@
 // more, which few hand-written cases reach.
 #include "block_masks.h"
 
-#include "line_scan_avx2.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "line_scan_avx2.h"
 #include "tests/reference_model.h"
 
 namespace cratewise {
@@ -42,7 +41,8 @@ TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
         unsigned char block[kBlockBytes];
         for (int value = 0; value < 256; ++value) {
             for (int at = 0; at < static_cast<int>(kBlockBytes); ++at) {
-                std::fill(std::begin(block), std::end(block), static_cast<unsigned char>(background));
+                std::fill(std::begin(block), std::end(block),
+                          static_cast<unsigned char>(background));
                 block[at] = static_cast<unsigned char>(value);
                 const BlockMasks fast = block_masks_sse2(block);
                 const BlockMasks plain = block_masks_scalar(block, kBlockBytes);
@@ -55,10 +55,10 @@ TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
                         bits_at(wide, i) == expected) {
                         continue;
                     }
-                    FAIL() << "byte " << value << " at " << at << " on background "
-                           << background << ", bit " << i << ": expected "
-                           << describe(expected) << ", SIMD " << describe(bits_at(fast, i))
-                           << ", scalar " << describe(bits_at(plain, i)) << ", AVX2 "
+                    FAIL() << "byte " << value << " at " << at << " on background " << background
+                           << ", bit " << i << ": expected " << describe(expected) << ", SIMD "
+                           << describe(bits_at(fast, i)) << ", scalar "
+                           << describe(bits_at(plain, i)) << ", AVX2 "
                            << describe(bits_at(wide, i));
                 }
             }

@@ -23,18 +23,43 @@ std::string repeated(const std::string& piece, std::size_t times) {
 }
 
 const std::vector<std::string> kMapRows = {
-    "#####", "#@$.#", "  #  ", "#-@-#", "__#__", "****", "$$", "# .$*@+",
+    "#####",
+    "#@$.#",
+    "  #  ",
+    "#-@-#",
+    "__#__",
+    "****",
+    "$$",
+    "# .$*@+",
     std::string("#\0@#", 4),
-    "#" + repeated(" ", 70) + ".$@#",                // across a 64-byte block
-    repeated("#", 64), repeated("-", 130) + "#",
+    "#" + repeated(" ", 70) + ".$@#",  // across a 64-byte block
+    repeated("#", 64),
+    repeated("-", 130) + "#",
 };
 const std::vector<std::string> kTextLines = {
-    "Title", "; 12", "Author: someone", "----------", "______", "#\t#", " ;", ";;",
-    "#--x--#", "\x80\xFF", "\x7F", "-$-.-",
+    "Title",
+    "; 12",
+    "Author: someone",
+    "----------",
+    "______",
+    "#\t#",
+    " ;",
+    ";;",
+    "#--x--#",
+    "\x80\xFF",
+    "\x7F",
+    "-$-.-",
     "Comment: " + repeated("long ", 30),
 };
 const std::vector<std::string> kBlankLines = {
-    "", " ", "\t", ";", "; \t\xA0", std::string("\0", 1), repeated(" ", 100), ";" + repeated("\t", 70),
+    "",
+    " ",
+    "\t",
+    ";",
+    "; \t\xA0",
+    std::string("\0", 1),
+    repeated(" ", 100),
+    ";" + repeated("\t", 70),
 };
 const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
 
@@ -42,7 +67,8 @@ const char* const kTerminators[] = {"\n", "\r\n", "\r", "\n\r"};
 std::string random_bytes_line(Random& random) {
     std::string line(random() % 150, '\0');
     for (char& c : line) {
-        do c = static_cast<char>(random()); while (c == '\r' || c == '\n');
+        do c = static_cast<char>(random());
+        while (c == '\r' || c == '\n');
     }
     return line;
 }
@@ -64,10 +90,8 @@ struct SetShape {
 };
 
 const SetShape kShapes[] = {
-    {"TwoPuzzles", 6000, 2, 2, 3, false},
-    {"ManyPuzzles", 4000, 3, 40, 3, false},
-    {"MixedLineEnds", 4000, 2, 12, 3, true},
-    {"LongBlankRuns", 2000, 2, 8, 9, true},
+    {"TwoPuzzles", 6000, 2, 2, 3, false},    {"ManyPuzzles", 4000, 3, 40, 3, false},
+    {"MixedLineEnds", 4000, 2, 12, 3, true}, {"LongBlankRuns", 2000, 2, 8, 9, true},
     {"MapsOnly", 2000, 2, 20, 0, true},
 };
 
@@ -92,12 +116,14 @@ std::string generate(const SetShape& shape, Random& random) {
         }
     };
     if (random() % 2) add_text_paragraph(), add_blanks();  // a set header, or none
-    const int maps = shape.min_maps + static_cast<int>(random() % (shape.max_maps - shape.min_maps + 1));
+    const int maps =
+        shape.min_maps + static_cast<int>(random() % (shape.max_maps - shape.min_maps + 1));
     for (int m = 0; m < maps; ++m) {
         if (random() % 3) add_text_paragraph();  // a title
         if (random() % 3 == 0) add_blanks();
         for (std::size_t rows = 1 + random() % 5; rows > 0; --rows) {
-            add_line(random() % 3 == 0 ? random_map_row(random) : kMapRows[random() % kMapRows.size()]);
+            add_line(random() % 3 == 0 ? random_map_row(random)
+                                       : kMapRows[random() % kMapRows.size()]);
         }
         if (random() % 2) add_text_paragraph();  // notes
         add_blanks();
@@ -135,8 +161,8 @@ TEST(ReferenceModel, GroupsTheDemoSet) {
         "Demo set\n\nFirst\n\n#####\n#@$.#\n#####\nAuthor: A\n\nextra note\n\n;\nSecond\n"
         "####\n#@*#\n####\nTitle: T2\n\n####\n#+$#\n####\n\n";
     const reference::Model model = reference::analyse(text);
-    EXPECT_EQ(model.puzzle, (std::vector<long long>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 2, 2, 2, 2,
-                                                    2, 0, 3, 3, 3, 0}));
+    EXPECT_EQ(model.puzzle, (std::vector<long long>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0,
+                                                    0, 2, 2, 2, 2, 2, 0, 3, 3, 3, 0}));
     EXPECT_EQ(model.header_length, 10u);
     const std::string classic =
         "Classic set\nLevel 1\n#####\n#@$.#\n#####\n\nLevel 2\n####\n#@*#\n####\n\nLevel 3\n####\n";

@@ -29,7 +29,9 @@ void* operator new[](std::size_t size) {
     if (void* p = allocate_array(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate_array(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate_array(size);
+}
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

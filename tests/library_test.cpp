@@ -46,13 +46,18 @@ TEST(FindPuzzles, HeaderAndThePartsOfEachPuzzle) {
          "My set\r\n\r\n\r\n; 1\r\n\r\n####\r\n#@.#\r\n####\r\nAuthor: A\r\n\r\n; 2\r\n#.@#\r\n",
          true,
          "My set\r\n\r\n\r\n",
-         {{"; 1\r\n\r\n", "####\r\n#@.#\r\n####\r\n", "Author: A\r\n"}, {"; 2\r\n", "#.@#\r\n", ""}}},
+         {{"; 1\r\n\r\n", "####\r\n#@.#\r\n####\r\n", "Author: A\r\n"},
+          {"; 2\r\n", "#.@#\r\n", ""}}},
         {"header taken from the first puzzle",
          "Classic\nLevel 1\n#@$.#\n\nLevel 2\n#.$@#\n\nLevel 3\n#*@.#",
          true,
          "Classic\n",
          {{"Level 1\n", "#@$.#\n", ""}, {"Level 2\n", "#.$@#\n", ""}, {"Level 3\n", "#*@.#", ""}}},
-        {"single puzzle: its map alone", "Title\n\n#@#\n#.#\nnote\n", false, "", {{"", "#@#\n#.#\n", ""}}},
+        {"single puzzle: its map alone",
+         "Title\n\n#@#\n#.#\nnote\n",
+         false,
+         "",
+         {{"", "#@#\n#.#\n", ""}}},
         {"no map", "only\ntext\n", false, "", {}},
         {"empty", "", false, "", {}},
     };
@@ -127,8 +132,9 @@ TEST(CInterface, RefusesMissingArguments) {
 TEST(Version, MacrosAndCallsAgree) {
     EXPECT_STREQ(version(), CRATEWISE_VERSION_STRING);
     EXPECT_STREQ(cratewise_version(), CRATEWISE_VERSION_STRING);
-    EXPECT_EQ(std::to_string(CRATEWISE_VERSION_MAJOR) + "." + std::to_string(CRATEWISE_VERSION_MINOR) +
-                  "." + std::to_string(CRATEWISE_VERSION_PATCH),
+    EXPECT_EQ(std::to_string(CRATEWISE_VERSION_MAJOR) + "." +
+                  std::to_string(CRATEWISE_VERSION_MINOR) + "." +
+                  std::to_string(CRATEWISE_VERSION_PATCH),
               CRATEWISE_VERSION_STRING);
     EXPECT_EQ(CRATEWISE_VERSION_NUMBER, 10000);
 }

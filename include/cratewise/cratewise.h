@@ -48,7 +48,7 @@ typedef struct cratewise_layout {
     size_t puzzle_count;    /* one puzzle per map */
     /* puzzle_count entries owned by the library: release them with
      * cratewise_free_layout, never with free. NULL when puzzle_count is 0. */
-    cratewise_puzzle *puzzles;
+    cratewise_puzzle* puzzles;
 } cratewise_layout;
 
 enum {
@@ -60,14 +60,14 @@ enum {
 /* Analyses length bytes at data, which may hold any bytes at all, and fills
  * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
  * safe to pass to cratewise_free_layout). */
-int cratewise_find_puzzles(const char *data, size_t length, cratewise_layout *layout);
+int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* layout);
 
 /* Releases what cratewise_find_puzzles allocated and empties *layout.
  * Safe to call on an emptied layout, and with NULL. */
-void cratewise_free_layout(cratewise_layout *layout);
+void cratewise_free_layout(cratewise_layout* layout);
 
 /* CRATEWISE_VERSION_STRING of the library that was linked. */
-const char *cratewise_version(void);
+const char* cratewise_version(void);
 
 #ifdef __cplusplus
 }

@@ -3,20 +3,19 @@
  *
  *   c_consumer COLLECTION      writes STEM_<k>.xsb into the current directory */
 #include <cratewise/cratewise.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-static char *read_all(const char *path, size_t *length) {
-    FILE *file = fopen(path, "rb");
-    char *text = NULL;
+static char* read_all(const char* path, size_t* length) {
+    FILE* file = fopen(path, "rb");
+    char* text = NULL;
     size_t capacity = 0;
     *length = 0;
     if (!file) return NULL;
     for (;;) {
         if (*length == capacity) {
-            char *grown = realloc(text, capacity ? capacity * 2 : 4096);
+            char* grown = realloc(text, capacity ? capacity * 2 : 4096);
             if (!grown) break;
             text = grown;
             capacity = capacity ? capacity * 2 : 4096;
@@ -29,13 +28,13 @@ static char *read_all(const char *path, size_t *length) {
     return text;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: c_consumer COLLECTION\n");
         return 2;
     }
     size_t length = 0;
-    char *text = read_all(argv[1], &length);
+    char* text = read_all(argv[1], &length);
     if (!text) return 1;
     cratewise_layout layout;
     if (cratewise_find_puzzles(text, length, &layout) != CRATEWISE_OK || !layout.splits) {
@@ -43,23 +42,25 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    const char *base = strrchr(argv[1], '/') ? strrchr(argv[1], '/') + 1 : argv[1];
-    const char *dot = strrchr(base, '.');
+    const char* base = strrchr(argv[1], '/') ? strrchr(argv[1], '/') + 1 : argv[1];
+    const char* dot = strrchr(base, '.');
     const int stem = (int)(dot ? (size_t)(dot - base) : strlen(base));
     int width = 1;
     for (size_t n = layout.puzzle_count; n >= 10; n /= 10) ++width;
     int status = 0;
     for (size_t k = 0; k < layout.puzzle_count && status == 0; ++k) {
         char name[4096];
-        const int name_length = snprintf(name, sizeof name, "%.*s_%0*zu.xsb", stem, base, width, k + 1);
+        const int name_length =
+            snprintf(name, sizeof name, "%.*s_%0*zu.xsb", stem, base, width, k + 1);
         if (name_length < 0 || (size_t)name_length >= sizeof name) {
             status = 1;
             break;
         }
-        FILE *out = fopen(name, "wb");
+        FILE* out = fopen(name, "wb");
         const cratewise_range whole = layout.puzzles[k].whole;
         if (!out || fwrite(text, 1, layout.header.end, out) != layout.header.end ||
-            fwrite(text + whole.begin, 1, whole.end - whole.begin, out) != whole.end - whole.begin) {
+            fwrite(text + whole.begin, 1, whole.end - whole.begin, out) !=
+                whole.end - whole.begin) {
             status = 1;
         }
         if (out && fclose(out) != 0) status = 1;

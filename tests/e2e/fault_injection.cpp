@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>

@@ -100,8 +100,9 @@ TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
 // way from the command line to the file system and back into the output names.
 TEST(HostileInput, CyrillicAndChineseNames) {
     ScratchDir dir;
-    const std::string stem = "\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB8\xD0\xBA "  // Сборник
-                             "\xE6\x8E\xA8\xE7\xAE\xB1\xE5\xAD\x90";                  // 推箱子
+    const std::string stem =
+        "\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB8\xD0\xBA "  // Сборник
+        "\xE6\x8E\xA8\xE7\xAE\xB1\xE5\xAD\x90";                      // 推箱子
     const std::string name = stem + ".txt";
     const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
     write_file(dir / name, set);

@@ -130,8 +130,8 @@ TEST_F(StreamInput, FileThatGrewAfterItsSizeWasTaken) {
     write_file(dir_ / "set.txt", sampler());
     for (const char* size : {"1", "100", "400"}) {
         SCOPED_TRACE(size);
-        const ToolRun run = run_tool(dir_.path(), {"-q", "set.txt"},
-                                     with_faults({{"CRATEWISE_STAT_SIZE", size}}));
+        const ToolRun run =
+            run_tool(dir_.path(), {"-q", "set.txt"}, with_faults({{"CRATEWISE_STAT_SIZE", size}}));
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.status, 0);
         auto tree = read_tree(dir_.path());

@@ -155,7 +155,8 @@ ToolRun run_command(const fs::path& cwd, std::vector<std::string> command,
     if (!ended) {
         run.timed_out = true;
         kill(child, SIGKILL);
-        ADD_FAILURE() << command[0] << " still ran after " << run_time_limit() << " s and was killed";
+        ADD_FAILURE() << command[0] << " still ran after " << run_time_limit()
+                      << " s and was killed";
     }
     close(out_pipe[0]);
     int wait_status = 0;
