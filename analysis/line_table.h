@@ -27,6 +27,8 @@ struct LineEntry {
     bool is_map_chars : 1 = false;  // every byte may stand in a puzzle map
     PuzzleNumber puzzle = 0;
 };
+// Windows compilers do not share a word between bit-fields of different
+// types, which makes it 24 bytes there.
 static_assert(sizeof(LineEntry) <= 24);
 
 // Number of lines in the text: CR LF, lone CR and lone LF each end one line,
