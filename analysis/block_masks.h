@@ -75,8 +75,10 @@ inline BlockMasks block_masks_sse2(const unsigned char* p) {
         const int shift = 16 * part;
         m.cr |= bits(cr) << shift;
         m.lf |= bits(lf) << shift;
-        // Signed: 0x21 to 0x7F are visible, 0x80 to 0xFF are not.
-        m.visible |= bits(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x20))) << shift;
+        // Unsigned: 0x21 to 0xFF are visible. SSE2 has no unsigned compare,
+        // but v >= 0x21 exactly when max(v, 0x21) is v.
+        const __m128i visible = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x21)), v);
+        m.visible |= bits(visible) << shift;
         m.not_map |= (bits(map_or_end) ^ 0xFFFF) << shift;
         m.semicolon |= bits(is(v, ';')) << shift;
     }
@@ -109,7 +111,9 @@ inline BlockMasks block_masks_avx2(const unsigned char* p) {
         const int shift = 32 * half;
         m.cr |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))) << shift;
         m.lf |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))) << shift;
-        m.visible |= bits(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(0x20))) << shift;
+        // Unsigned, as in the SSE2 masks: 0x21 to 0xFF are visible.
+        const __m256i visible = _mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8(0x21)), v);
+        m.visible |= bits(visible) << shift;
         m.not_map |= bits(not_map_or_end) << shift;
         m.semicolon |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(';'))) << shift;
     }

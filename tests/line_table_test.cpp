@@ -75,25 +75,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Classification, LineCutting,
+    ::testing::Values(LineCase{"AllSevenMapChars", "# .$*@+\n", {{"# .$*@+\n", o, M}}},
+                      LineCase{"SpacesAndTabsAreBlank", " \t \n", {{" \t \n", B, o}}},
+                      LineCase{"SpacesOnlyAreBlankAndMapChars", "   \n", {{"   \n", B, M}}},
+                      LineCase{"TrailingTabBreaksMapRow", "####\t\n", {{"####\t\n", o, o}}},
+                      LineCase{"SemicolonAloneIsBlank", ";\n", {{";\n", B, o}}},
+                      LineCase{
+                          "SemicolonThenInvisibleIsBlank", "; \t\x1F\n", {{"; \t\x1F\n", B, o}}},
+                      LineCase{"SemicolonComment", "; Level 1\n", {{"; Level 1\n", o, o}}},
+                      LineCase{"SemicolonAfterSpace", " ;\n", {{" ;\n", o, o}}},
+                      LineCase{"TwoSemicolons", ";;\n", {{";;\n", o, o}}},
+                      LineCase{"HighByteInsideMapRow", "#\xE9#\n", {{"#\xE9#\n", o, o}}},
+                      LineCase{"DelIsVisible", "\x7F\n", {{"\x7F\n", o, o}}},
+                      LineCase{"ControlBytesAreInvisible", "\x01\x1F\n", {{"\x01\x1F\n", B, o}}},
+                      LineCase{"NulInsideMapRow", "#\0@#\n"s, {{"#\0@#\n"s, o, M}}},
+                      LineCase{"NulAloneIsBlank", "\0\n"s, {{"\0\n"s, B, M}}},
+                      LineCase{"AsterisksOnly", "*****\n", {{"*****\n", o, M}}},
+                      LineCase{"DollarsOnly", "$$$\n", {{"$$$\n", o, M}}}),
+    [](const auto& info) { return info.param.name; });
+
+// Bytes 0x80 to 0xFF are text, whatever they encode: a title written only in
+// Cyrillic or Chinese UTF-8, or in a Latin-1 code page, is no blank line,
+// in column one and after a ';' alike.
+INSTANTIATE_TEST_SUITE_P(
+    HighBytes, LineCutting,
     ::testing::Values(
-        LineCase{"AllSevenMapChars", "# .$*@+\n", {{"# .$*@+\n", o, M}}},
-        LineCase{"SpacesAndTabsAreBlank", " \t \n", {{" \t \n", B, o}}},
-        LineCase{"SpacesOnlyAreBlankAndMapChars", "   \n", {{"   \n", B, M}}},
-        LineCase{"TrailingTabBreaksMapRow", "####\t\n", {{"####\t\n", o, o}}},
-        LineCase{"SemicolonAloneIsBlank", ";\n", {{";\n", B, o}}},
-        LineCase{"SemicolonThenInvisibleIsBlank", "; \t\xA0\n", {{"; \t\xA0\n", B, o}}},
-        LineCase{"SemicolonComment", "; Level 1\n", {{"; Level 1\n", o, o}}},
-        LineCase{"SemicolonAfterSpace", " ;\n", {{" ;\n", o, o}}},
-        LineCase{"TwoSemicolons", ";;\n", {{";;\n", o, o}}},
         LineCase{
-            "HighBytesAndSpacesAreBlank", "\x80 \xFF\xC3\xA9\n", {{"\x80 \xFF\xC3\xA9\n", B, o}}},
-        LineCase{"HighByteInsideMapRow", "#\xE9#\n", {{"#\xE9#\n", o, o}}},
-        LineCase{"DelIsVisible", "\x7F\n", {{"\x7F\n", o, o}}},
-        LineCase{"ControlBytesAreInvisible", "\x01\x1F\n", {{"\x01\x1F\n", B, o}}},
-        LineCase{"NulInsideMapRow", "#\0@#\n"s, {{"#\0@#\n"s, o, M}}},
-        LineCase{"NulAloneIsBlank", "\0\n"s, {{"\0\n"s, B, M}}},
-        LineCase{"AsterisksOnly", "*****\n", {{"*****\n", o, M}}},
-        LineCase{"DollarsOnly", "$$$\n", {{"$$$\n", o, M}}}),
+            "CyrillicOnly", "\xD0\x9F\xD0\xB5\xD1\x80\n", {{"\xD0\x9F\xD0\xB5\xD1\x80\n", o, o}}},
+        LineCase{"ChineseOnly",
+                 "\xE8\xBF\xB7\xE5\xAE\xAB\r\n",
+                 {{"\xE8\xBF\xB7\xE5\xAE\xAB\r\n", o, o}}},
+        LineCase{"HighBytesWithSpacesAndTabs", " \t\x80 \xFF\t\n", {{" \t\x80 \xFF\t\n", o, o}}},
+        LineCase{"LoneNbsp", "\xC2\xA0\n", {{"\xC2\xA0\n", o, o}}},
+        LineCase{"Latin1Only", "\xC9\xE9\xE8\n", {{"\xC9\xE9\xE8\n", o, o}}},
+        LineCase{"HighBytesAfterSemicolon", ";\xE8\xBF\xB7\n", {{";\xE8\xBF\xB7\n", o, o}}},
+        LineCase{"HighBytesAfterSemicolonAndSpace", "; \xD0\x9B\n", {{"; \xD0\x9B\n", o, o}}},
+        LineCase{"NbspAfterSemicolon", ";\xC2\xA0\n", {{";\xC2\xA0\n", o, o}}},
+        LineCase{"Latin1AfterSemicolon", "; \xE9t\xE9\n", {{"; \xE9t\xE9\n", o, o}}},
+        LineCase{"EveryHighByteAlone",
+                 "\x80\n\xBF\n\xFF\n",
+                 {{"\x80\n", o, o}, {"\xBF\n", o, o}, {"\xFF\n", o, o}}}),
     [](const auto& info) { return info.param.name; });
 
 // Rows that write floor as "-" or "_" are map rows when they hold a wall; a

@@ -26,7 +26,8 @@ struct Line {
 // text byte, so that every comparison against it must fail.
 inline bool g_break_model = false;
 
-inline bool visible(unsigned char c) { return c >= 0x21 && c <= 0x7F; }
+// Every byte above the space, 0x80 to 0xFF included.
+inline bool visible(unsigned char c) { return c >= 0x21; }
 
 inline bool map_char(unsigned char c) {
     if (g_break_model && c == '$') return false;

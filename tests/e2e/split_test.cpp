@@ -56,15 +56,17 @@ TEST_P(Split, WritesExactlyTheExpectedFiles) {
     EXPECT_EQ(read_tree(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Split,
-                         ::testing::Values(SplitCase{"sampler", "examples/sampler.txt"},
-                                           SplitCase{"crlf_set", fixture_input("crlf_set")},
-                                           SplitCase{"cr_only", fixture_input("cr_only")},
-                                           SplitCase{"no_final_eol", fixture_input("no_final_eol")},
-                                           SplitCase{"consistency_header",
-                                                     fixture_input("consistency_header")},
-                                           SplitCase{"dash_floor", fixture_input("dash_floor")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Split,
+    ::testing::Values(SplitCase{"sampler", "examples/sampler.txt"},
+                      SplitCase{"crlf_set", fixture_input("crlf_set")},
+                      SplitCase{"cr_only", fixture_input("cr_only")},
+                      SplitCase{"no_final_eol", fixture_input("no_final_eol")},
+                      SplitCase{"consistency_header", fixture_input("consistency_header")},
+                      SplitCase{"dash_floor", fixture_input("dash_floor")},
+                      SplitCase{"utf8_titles", fixture_input("utf8_titles")},
+                      SplitCase{"utf8_comments", fixture_input("utf8_comments")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitRuns, QuietPrintsNothingAndWritesTheSameFiles) {
     ScratchDir dir;
