@@ -53,4 +53,14 @@ extern "C" void cratewise_free_layout(cratewise_layout* layout) {
     set_empty(layout);
 }
 
+extern "C" int cratewise_puzzle_file_name(const char* input_name, const char* extension, uint64_t k,
+                                          uint64_t n, char* buffer, size_t capacity,
+                                          size_t* length) {
+    if (!input_name || !extension || !length || (!buffer && capacity > 0) || k < 1 || k > n) {
+        return CRATEWISE_ERROR_INVALID_ARGUMENT;
+    }
+    *length = cratewise::puzzle_file_name(input_name, extension, k, n, buffer, capacity);
+    return capacity > *length ? CRATEWISE_OK : CRATEWISE_ERROR_BUFFER_TOO_SMALL;
+}
+
 extern "C" const char* cratewise_version(void) { return cratewise::version(); }

@@ -5,30 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "cratewise/collection.h"
 #include "platform.h"
 
 namespace cratewise {
 
-int digit_count(PuzzleNumber v) {
-    int digits = 1;
-    while (v /= 10) ++digits;
-    return digits;
-}
-
 namespace {
-
-const char* base_name(const char* path) {
-    const char* base = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\' || *p == ':') base = p + 1;
-    }
-    return base;
-}
-
-std::size_t stem_length(const char* base) {
-    const char* last_dot = std::strrchr(base, '.');
-    return last_dot ? static_cast<std::size_t>(last_dot - base) : std::strlen(base);
-}
 
 // A failed write ends the run with the call's error number, and never with
 // 0: the system may stop writing without giving a reason.
@@ -37,38 +19,15 @@ int failure_status(int error) { return error != 0 ? error : 1; }
 }  // namespace
 
 PuzzleFileNames::PuzzleFileNames(const char* path, PuzzleNumber n, const char* extension)
-    : width_(digit_count(n)) {
-    const char* base = base_name(path);
-    stem_length_ = stem_length(base);
-    // Stem, digits and extension, plus the underscore, the dot and the terminator.
-    size_ = stem_length_ + static_cast<std::size_t>(width_) + std::strlen(extension) + 3;
-    buffer_.reset(new (std::nothrow) char[size_]);
-    if (!buffer_) return;
-    // stem "_" digits "." extension, with only the digits rewritten per name:
-    // a formatted print for each of many thousand files costs more than
-    // the rest of the split.
-    char* name = buffer_.get();
-    std::memcpy(name, base, stem_length_);
-    name[stem_length_] = '_';
-    name[stem_length_ + 1 + static_cast<std::size_t>(width_)] = '.';
-    std::memcpy(name + stem_length_ + 2 + width_, extension, std::strlen(extension) + 1);
-}
+    : path_(path),
+      extension_(extension),
+      n_(static_cast<std::uint64_t>(n)),
+      // Every name of one run has the same length; one more byte for the terminator.
+      size_(puzzle_file_name(path_, extension_, 1, n_, nullptr, 0) + 1),
+      buffer_(new (std::nothrow) char[size_]) {}
 
 const char* PuzzleFileNames::name_for(PuzzleNumber k) {
-    char* last_digit = buffer_.get() + stem_length_ + static_cast<std::size_t>(width_);
-    if (k == current_ + 1 && current_ > 0) {
-        // The next number, as a counter counts: most often only the last digit changes.
-        char* digit = last_digit;
-        while (*digit == '9') *digit-- = '0';
-        ++*digit;
-    } else {
-        // Zero-padded to the width: the digits of k from the right.
-        PuzzleNumber rest = k;
-        for (int i = 0; i < width_; ++i, rest /= 10) {
-            last_digit[-i] = static_cast<char>('0' + rest % 10);
-        }
-    }
-    current_ = k;
+    puzzle_file_name(path_, extension_, static_cast<std::uint64_t>(k), n_, buffer_.get(), size_);
     return buffer_.get();
 }
 

@@ -3,34 +3,33 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "line_table.h"
 
 namespace cratewise {
 
-// Number of decimal digits of v; 1 for 0.
-int digit_count(PuzzleNumber v);
-
-// The output names for one run: the input's stem (its base name after the
-// last "/", "\" or ":" on every platform, up to its last "."), then
-// "_<number>.<extension>" with the number zero-padded to the width of n.
-// One buffer holds the stem; each name rewrites only the suffix behind it.
+// The output names for one run, as the library names them
+// (cratewise::puzzle_file_name), written one after another into a single
+// buffer sized once for all of them.
 class PuzzleFileNames {
   public:
+    // n >= 1.
     PuzzleFileNames(const char* path, PuzzleNumber n, const char* extension);
 
     bool allocated() const { return buffer_ != nullptr; }
     std::size_t buffer_size() const { return size_; }
 
-    // The name of puzzle k's file; valid until the next call.
+    // The name of puzzle k's file, 1 <= k <= n; valid until the next call.
     const char* name_for(PuzzleNumber k);
 
   private:
+    std::string_view path_;
+    std::string_view extension_;
+    std::uint64_t n_;
     std::size_t size_;
-    std::size_t stem_length_;
-    int width_;
-    PuzzleNumber current_ = 0;  // the number the buffer holds now; 0 before the first
     std::unique_ptr<char[]> buffer_;
 };
 

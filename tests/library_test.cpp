@@ -136,7 +136,7 @@ TEST(Version, MacrosAndCallsAgree) {
                   std::to_string(CRATEWISE_VERSION_MINOR) + "." +
                   std::to_string(CRATEWISE_VERSION_PATCH),
               CRATEWISE_VERSION_STRING);
-    EXPECT_EQ(CRATEWISE_VERSION_NUMBER, 10000);
+    EXPECT_EQ(CRATEWISE_VERSION_NUMBER, 10100);
 }
 
 }  // namespace

@@ -9,14 +9,6 @@
 namespace cratewise {
 namespace {
 
-TEST(DigitCount, CountsDecimalDigits) {
-    EXPECT_EQ(digit_count(0), 1);
-    EXPECT_EQ(digit_count(9), 1);
-    EXPECT_EQ(digit_count(10), 2);
-    EXPECT_EQ(digit_count(100), 3);
-    EXPECT_EQ(digit_count(5'000'000'000), 10);  // past 32 bits
-}
-
 struct NameCase {
     const char* path;
     PuzzleNumber n;

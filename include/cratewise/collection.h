@@ -21,6 +21,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cratewise/version.h"
@@ -61,6 +64,23 @@ struct CollectionLayout {
 // std::bad_alloc when memory runs out, whether for its own tables, for the
 // header search or for the result; nothing is printed.
 CollectionLayout find_puzzles(const char* data, std::size_t length);
+
+// The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
+// the collection called input_name: its stem (the base name after the last
+// "/", "\" or ":", on every platform, up to its last "."), "_", k in
+// decimal zero-padded to the number of digits of n, ".", extension (as
+// given: without its dot). "sets/levels.txt", "xsb", 3 of 12 gives
+// "levels_03.xsb". Throws std::invalid_argument when k is outside 1..n.
+std::string puzzle_file_name(std::string_view input_name, std::string_view extension,
+                             std::uint64_t k, std::uint64_t n);
+
+// The same into a caller's buffer, for many names without an allocation
+// each: returns the name's length (without a terminator), and writes the
+// name and a terminating NUL only when capacity is larger than that. Every
+// name of one n has the same length, so a call with capacity 0 sizes a
+// buffer for them all.
+std::size_t puzzle_file_name(std::string_view input_name, std::string_view extension,
+                             std::uint64_t k, std::uint64_t n, char* buffer, std::size_t capacity);
 
 // CRATEWISE_VERSION_STRING of the library that was linked, which may be
 // newer than the header a program was built with.

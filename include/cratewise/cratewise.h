@@ -19,6 +19,7 @@
 #define CRATEWISE_CRATEWISE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "cratewise/version.h"
 
@@ -53,8 +54,10 @@ typedef struct cratewise_layout {
 
 enum {
     CRATEWISE_OK = 0,
-    CRATEWISE_ERROR_NO_MEMORY = 1,       /* nothing was allocated */
-    CRATEWISE_ERROR_INVALID_ARGUMENT = 2 /* layout is NULL, or data is NULL with length > 0 */
+    CRATEWISE_ERROR_NO_MEMORY = 1, /* nothing was allocated */
+    CRATEWISE_ERROR_INVALID_ARGUMENT =
+        2,                               /* a NULL pointer where one is needed, or k outside 1..n */
+    CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3 /* nothing written; the size needed was returned */
 };
 
 /* Analyses length bytes at data, which may hold any bytes at all, and fills
@@ -65,6 +68,22 @@ int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* la
 /* Releases what cratewise_find_puzzles allocated and empties *layout.
  * Safe to call on an emptied layout, and with NULL. */
 void cratewise_free_layout(cratewise_layout* layout);
+
+/* The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
+ * the collection called input_name: its stem (the base name after the last
+ * "/", "\" or ":", on every platform, up to its last "."), "_", k in decimal
+ * zero-padded to the number of digits of n, ".", extension (as given:
+ * without its dot). "sets/levels.txt", "xsb", 3 of 12 gives "levels_03.xsb".
+ *
+ * Sets *length to the name's length, without the terminator. When capacity
+ * is larger than that, writes the name and a terminating NUL into buffer and
+ * returns CRATEWISE_OK; otherwise writes nothing and returns
+ * CRATEWISE_ERROR_BUFFER_TOO_SMALL. Every name of one n has the same length,
+ * so a first call with buffer NULL and capacity 0 sizes a buffer for all of
+ * them. CRATEWISE_ERROR_INVALID_ARGUMENT when input_name, extension or length
+ * is NULL, when buffer is NULL with capacity > 0, or when k is outside 1..n. */
+int cratewise_puzzle_file_name(const char* input_name, const char* extension, uint64_t k,
+                               uint64_t n, char* buffer, size_t capacity, size_t* length);
 
 /* CRATEWISE_VERSION_STRING of the library that was linked. */
 const char* cratewise_version(void);

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* The same consumer in plain C, through the C interface and pkg-config.
  *
- *   c_consumer COLLECTION      writes STEM_<k>.xsb into the current directory */
+ *   c_consumer COLLECTION      writes the tool's .xsb files into the current directory */
 #include <cratewise/cratewise.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,17 +42,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const char* base = strrchr(argv[1], '/') ? strrchr(argv[1], '/') + 1 : argv[1];
-    const char* dot = strrchr(base, '.');
-    const int stem = (int)(dot ? (size_t)(dot - base) : strlen(base));
-    int width = 1;
-    for (size_t n = layout.puzzle_count; n >= 10; n /= 10) ++width;
-    int status = 0;
+    /* Every name of one count has the same length: one buffer serves them all. */
+    size_t name_length = 0;
+    cratewise_puzzle_file_name(argv[1], "xsb", 1, layout.puzzle_count, NULL, 0, &name_length);
+    char* name = malloc(name_length + 1);
+    int status = name ? 0 : 1;
     for (size_t k = 0; k < layout.puzzle_count && status == 0; ++k) {
-        char name[4096];
-        const int name_length =
-            snprintf(name, sizeof name, "%.*s_%0*zu.xsb", stem, base, width, k + 1);
-        if (name_length < 0 || (size_t)name_length >= sizeof name) {
+        if (cratewise_puzzle_file_name(argv[1], "xsb", k + 1, layout.puzzle_count, name,
+                                       name_length + 1, &name_length) != CRATEWISE_OK) {
             status = 1;
             break;
         }
@@ -67,6 +64,7 @@ int main(int argc, char** argv) {
     }
     printf("C consumer (library %s): %zu puzzles\n", cratewise_version(), layout.puzzle_count);
     cratewise_free_layout(&layout);
+    free(name);
     free(text);
     return status;
 }

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include <cstring>
+#include <stdexcept>
+
+#include "cratewise/collection.h"
+
+namespace cratewise {
+
+namespace {
+
+// The base name is what follows the last "/", "\" or ":" (all three are
+// separators on every platform, as a set may have been named on any of
+// them); the stem is the base name up to its last ".".
+std::string_view stem_of(std::string_view input_name) {
+    const std::size_t separator = input_name.find_last_of("/\\:");
+    const std::string_view base =
+        separator == std::string_view::npos ? input_name : input_name.substr(separator + 1);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos ? base : base.substr(0, dot);
+}
+
+std::size_t digit_count(std::uint64_t v) {
+    std::size_t digits = 1;
+    while (v /= 10) ++digits;
+    return digits;
+}
+
+}  // namespace
+
+std::size_t puzzle_file_name(std::string_view input_name, std::string_view extension,
+                             std::uint64_t k, std::uint64_t n, char* buffer, std::size_t capacity) {
+    if (k < 1 || k > n) throw std::invalid_argument("puzzle number outside 1..n");
+    const std::string_view stem = stem_of(input_name);
+    const std::size_t width = digit_count(n);
+    const std::size_t length = stem.size() + 1 + width + 1 + extension.size();
+    if (capacity <= length) return length;
+    // Digits written by hand: a formatted print for each of many thousand
+    // files would cost more than the rest of the split.
+    char* p = buffer;
+    std::memcpy(p, stem.data(), stem.size());
+    p += stem.size();
+    *p++ = '_';
+    std::uint64_t rest = k;
+    for (std::size_t i = width; i > 0; --i, rest /= 10) {
+        p[i - 1] = static_cast<char>('0' + rest % 10);
+    }
+    p += width;
+    *p++ = '.';
+    std::memcpy(p, extension.data(), extension.size());
+    p[extension.size()] = '\0';
+    return length;
+}
+
+std::string puzzle_file_name(std::string_view input_name, std::string_view extension,
+                             std::uint64_t k, std::uint64_t n) {
+    std::string name(puzzle_file_name(input_name, extension, k, n, nullptr, 0), '\0');
+    puzzle_file_name(input_name, extension, k, n, name.data(), name.size() + 1);
+    return name;
+}
+
+}  // namespace cratewise
