@@ -108,15 +108,16 @@ package-check: package
 
 # The man page must pass both groff and mandoc without a single remark.
 man-check:
-	test -z "$$(groff -man -t -ww -z man/cratewise.1 2>&1)"
-	mandoc -T lint -W style man/cratewise.1
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	test -z "$$(groff -man -t -ww -z $(BUILD_DIR)/cratewise.1 2>&1)"
+	mandoc -T lint -W style $(BUILD_DIR)/cratewise.1
 
 # A zip for Windows users: the program, the README, the licence and the man
 # page as plain text.
 windows-package: windows
 	rm -rf $(WINDOWS_DIR)/package && mkdir -p $(WINDOWS_DIR)/package/cratewise
 	cp $(WINDOWS_DIR)/cratewise.exe README.md LICENSE $(WINDOWS_DIR)/package/cratewise/
-	MANWIDTH=80 mandoc -T utf8 man/cratewise.1 | col -bx >$(WINDOWS_DIR)/package/cratewise/cratewise.txt
+	MANWIDTH=80 mandoc -T utf8 $(WINDOWS_DIR)/cratewise.1 | col -bx >$(WINDOWS_DIR)/package/cratewise/cratewise.txt
 	cd $(WINDOWS_DIR)/package && rm -f ../cratewise-windows.zip && zip -q -r ../cratewise-windows.zip cratewise
 	unzip -l $(WINDOWS_DIR)/cratewise-windows.zip
 

@@ -7,8 +7,8 @@ install(TARGETS cratewise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT 
 # The man page goes in compressed, as Debian policy asks.
 set(cratewise_man_gz ${CMAKE_CURRENT_BINARY_DIR}/cratewise.1.gz)
 add_custom_command(OUTPUT ${cratewise_man_gz}
-  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/man/cratewise.1 > ${cratewise_man_gz}
-  DEPENDS man/cratewise.1)
+  COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/cratewise.1 > ${cratewise_man_gz}
+  DEPENDS ${PROJECT_BINARY_DIR}/cratewise.1)
 add_custom_target(cratewise_man_page ALL DEPENDS ${cratewise_man_gz})
 install(FILES ${cratewise_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 
@@ -17,7 +17,7 @@ install(FILES ${cratewise_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPO
 install(TARGETS cratewise_library EXPORT CratewiseTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(FILES include/cratewise/collection.h include/cratewise/cratewise.h
-  include/cratewise/version.h
+  ${PROJECT_BINARY_DIR}/include/cratewise/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/cratewise COMPONENT dev)
 set(cratewise_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Cratewise)
 install(EXPORT CratewiseTargets NAMESPACE Cratewise:: DESTINATION ${cratewise_cmake_dir}
@@ -25,7 +25,7 @@ install(EXPORT CratewiseTargets NAMESPACE Cratewise:: DESTINATION ${cratewise_cm
 configure_package_config_file(cmake/CratewiseConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/CratewiseConfig.cmake INSTALL_DESTINATION ${cratewise_cmake_dir})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/CratewiseConfigVersion.cmake
-  VERSION ${CRATEWISE_LIBRARY_VERSION} COMPATIBILITY SameMajorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/CratewiseConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/CratewiseConfigVersion.cmake
   DESTINATION ${cratewise_cmake_dir} COMPONENT dev)

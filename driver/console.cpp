@@ -9,6 +9,13 @@
 
 namespace cratewise {
 
+namespace {
+
+// The release as major.minor, which the build takes from the project's version.
+constexpr char kVersion[] = CRATEWISE_TOOL_VERSION;
+
+}  // namespace
+
 void print_banner() {
     std::printf("%s: %s Copyright (C) 2026 the Cratewise authors; free software, see --copying.\n",
                 kProgramName, kVersion);

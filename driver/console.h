@@ -10,7 +10,6 @@
 namespace cratewise {
 
 inline constexpr char kProgramName[] = "Cratewise";
-inline constexpr char kVersion[] = "v0.5";
 
 void print_banner();
 // The banner, then the usage; `extension` is the default output extension.

@@ -129,14 +129,21 @@ TEST(CInterface, RefusesMissingArguments) {
     cratewise_free_layout(nullptr);
 }
 
-TEST(Version, MacrosAndCallsAgree) {
-    EXPECT_STREQ(version(), CRATEWISE_VERSION_STRING);
-    EXPECT_STREQ(cratewise_version(), CRATEWISE_VERSION_STRING);
-    EXPECT_EQ(std::to_string(CRATEWISE_VERSION_MAJOR) + "." +
-                  std::to_string(CRATEWISE_VERSION_MINOR) + "." +
-                  std::to_string(CRATEWISE_VERSION_PATCH),
-              CRATEWISE_VERSION_STRING);
-    EXPECT_EQ(CRATEWISE_VERSION_NUMBER, 10100);
+// The build hands this test the project's version as three numbers of its
+// own, apart from the generated header.
+TEST(Version, MacrosAndCallsAreTheProjectVersion) {
+    const std::string project = std::to_string(CRATEWISE_TEST_PROJECT_MAJOR) + "." +
+                                std::to_string(CRATEWISE_TEST_PROJECT_MINOR) + "." +
+                                std::to_string(CRATEWISE_TEST_PROJECT_PATCH);
+    EXPECT_EQ(CRATEWISE_VERSION_STRING, project);
+    EXPECT_EQ(version(), project);
+    EXPECT_EQ(cratewise_version(), project);
+    EXPECT_EQ(CRATEWISE_VERSION_MAJOR, CRATEWISE_TEST_PROJECT_MAJOR);
+    EXPECT_EQ(CRATEWISE_VERSION_MINOR, CRATEWISE_TEST_PROJECT_MINOR);
+    EXPECT_EQ(CRATEWISE_VERSION_PATCH, CRATEWISE_TEST_PROJECT_PATCH);
+    const long number = CRATEWISE_TEST_PROJECT_MAJOR * 10000L + CRATEWISE_TEST_PROJECT_MINOR * 100L +
+                        CRATEWISE_TEST_PROJECT_PATCH;
+    EXPECT_EQ(CRATEWISE_VERSION_NUMBER, number);
 }
 
 }  // namespace
