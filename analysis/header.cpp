@@ -4,25 +4,41 @@
 #include <memory>
 #include <new>
 
+#include "array_size.h"
+#include "groups.h"
+
 namespace cratewise {
+
+namespace {
+
+// An array of n counts, or null with its size in `requested_bytes` when it
+// does not fit in memory.
+std::unique_ptr<std::size_t[]> new_counts(std::uint64_t n, std::uint64_t* requested_bytes) {
+    std::uint64_t bytes = 0;
+    std::unique_ptr<std::size_t[]> counts;
+    if (array_bytes(n, sizeof(std::size_t), bytes)) {
+        counts.reset(new (std::nothrow) std::size_t[static_cast<std::size_t>(n)]());
+    }
+    if (!counts && requested_bytes) *requested_bytes = bytes;
+    return counts;
+}
+
+}  // namespace
 
 std::size_t pre_map_counts(std::size_t* counts, PuzzleNumber n, const LineEntry* table,
                            std::size_t count) {
     std::size_t largest = 0;
-    std::size_t p = 0;
-    for (PuzzleNumber k = 1; k <= n; ++k) {
-        while (p < count && table[p].puzzle == 0) ++p;
-        const std::size_t group_start = p;
-        while (p < count && table[p].puzzle == k && !is_map_line(table[p])) ++p;
-        const std::size_t pre_map = p - group_start;
-        counts[k - 1] = pre_map;
+    for_each_group(table, count, [&](const GroupLines& group) {
+        if (group.puzzle > n) return;
+        const std::size_t pre_map = group.map_first - group.first;
+        counts[group.puzzle - 1] = pre_map;
         if (pre_map > largest) largest = pre_map;
-        while (p < count && table[p].puzzle == k) ++p;
-    }
+    });
     return largest;
 }
 
-bool find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count) {
+bool find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, std::size_t count,
+                 std::uint64_t* requested_bytes) {
     std::size_t first = 0;
     while (first < count && table[first].puzzle == 0) ++first;
     header_length = table[first].start - table[0].start;
@@ -32,10 +48,11 @@ bool find_header(std::size_t& header_length, PuzzleNumber n, LineEntry* table, s
     // taken into puzzle 1. It shows as lines above puzzle 1's map beyond what
     // every other puzzle has above its own.
     const auto puzzles = static_cast<std::size_t>(n);
-    std::unique_ptr<std::size_t[]> counts(new (std::nothrow) std::size_t[puzzles]);
+    const std::unique_ptr<std::size_t[]> counts = new_counts(puzzles, requested_bytes);
     if (!counts) return false;
     const std::size_t largest = pre_map_counts(counts.get(), n, table, count);
-    std::unique_ptr<std::size_t[]> histogram(new (std::nothrow) std::size_t[largest + 1]());
+    const std::unique_ptr<std::size_t[]> histogram =
+        new_counts(std::uint64_t{largest} + 1, requested_bytes);
     if (!histogram) return false;
     for (std::size_t k = 1; k < puzzles; ++k) ++histogram[counts[k]];
 

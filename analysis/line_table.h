@@ -22,7 +22,7 @@ using PuzzleNumber = std::int64_t;
 // puzzle number, which the passes read and write on every line, has a word
 // of its own.
 struct LineEntry {
-    std::size_t start : 62 = 0;     // offset of the line's first byte in the text
+    std::uint64_t start : 62 = 0;   // offset of the line's first byte in the text
     bool is_blank : 1 = false;      // no visible byte, apart from a ';' in column one
     bool is_map_chars : 1 = false;  // every byte may stand in a puzzle map
     PuzzleNumber puzzle = 0;

@@ -14,7 +14,8 @@ TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* dat
     table[count].puzzle = 0;
     if (result.puzzles < 2) return result;
     attach_lines(table, count);
-    result.header_search_failed = !find_header(result.header_length, result.puzzles, table, count);
+    result.header_search_failed = !find_header(result.header_length, result.puzzles, table, count,
+                                               &result.header_search_bytes);
     return result;
 }
 

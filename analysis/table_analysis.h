@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "line_table.h"
 
@@ -15,6 +16,7 @@ struct TableAnalysis {
     // The header search ran out of memory: the groups stand, but the header
     // is left empty.
     bool header_search_failed = false;
+    std::uint64_t header_search_bytes = 0;  // then: the size it could not have
 };
 
 // Classifies the text into table (count + 1 entries, count from count_lines),

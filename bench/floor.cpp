@@ -58,10 +58,10 @@ int write_files(const char* input, const char* plan_path) {
     std::memcpy(plan.data(), plan_bytes.data(), plan.size() * sizeof plan[0]);
 
     const std::uint64_t header = plan[0], puzzles = plan[1];
-    cratewise::PuzzleFileNames names(input, static_cast<cratewise::PuzzleNumber>(puzzles), "xsb");
+    cratewise::PuzzleFileNames names(input, static_cast<std::uint64_t>(puzzles), "xsb");
     for (std::uint64_t k = 0; k < puzzles; ++k) {
         const std::uint64_t begin = plan[2 + 2 * k], end = plan[3 + 2 * k];
-        const int fd = open(names.name_for(static_cast<cratewise::PuzzleNumber>(k + 1)),
+        const int fd = open(names.name_for(static_cast<std::uint64_t>(k + 1)),
                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         iovec blocks[2] = {{text.data(), header}, {text.data() + begin, end - begin}};
         const auto size = static_cast<ssize_t>(header + end - begin);

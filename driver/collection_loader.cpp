@@ -10,11 +10,10 @@
 #include <memory>
 
 #include "console.h"
-#include "line_table.h"
+#include "cratewise/collection.h"
 #include "memory.h"
 #include "platform.h"
 #include "puzzle_writer.h"
-#include "table_analysis.h"
 
 namespace cratewise {
 
@@ -124,32 +123,30 @@ int load_collection(const char* path, const RunSettings& settings) {
 
 int split_collection(const char* path, const char* data, std::size_t length,
                      const RunSettings& settings) {
-    const std::size_t count = count_lines(data, length);
-    const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
-    std::unique_ptr<LineEntry, FreeDeleter> table_memory(
-        static_cast<LineEntry*>(std::malloc(table_bytes)));
-    if (!table_memory) return report_no_memory(table_bytes);
-    platform::advise_sequential_use(table_memory.get(), table_bytes);
-    LineEntry* table = table_memory.get();
-
-    const TableAnalysis analysis = analyse_table(table, count, data, length);
-    if (analysis.header_search_failed) print_out_of_memory();
-    const PuzzleNumber n = analysis.puzzles;
-    if (n == 0) {
+    CollectionLayout layout;
+    try {
+        FindOptions find;
+        find.keep_puzzles_without_header = true;
+        layout = find_puzzles(data, length, find);
+    } catch (const OutOfMemory& failure) {
+        return report_no_memory(failure.requested_bytes());
+    }
+    if (layout.header_search_failed) print_out_of_memory();
+    if (layout.puzzles.empty()) {
         print_no_puzzles(path);
         return 0;
     }
-    if (n == 1) {
+    if (!layout.splits) {
         print_only_one_puzzle(path);
         return 0;
     }
     const WriterOptions options{settings.extension};
-    const WriteOutcome written = write_puzzle_files(n, path, analysis.header_length, table, count,
-                                                    data, options, print_write_failure);
-    if (written.files_begun && !settings.quiet) print_summary(path, n);
+    const WriteOutcome written =
+        write_puzzle_files(layout, data, path, options, print_write_failure);
+    if (written.files_begun && !settings.quiet) print_summary(path, layout.puzzles.size());
     if (written.status != 0) return written.status;
     // Files without their header are not a success a script may take for one.
-    return analysis.header_search_failed ? ENOMEM : 0;
+    return layout.header_search_failed ? ENOMEM : 0;
 }
 
 }  // namespace cratewise

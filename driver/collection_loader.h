@@ -15,7 +15,7 @@ namespace cratewise {
 // their end. Returns the exit status: 0, or the error number of the failure.
 int load_collection(const char* path, const RunSettings& settings);
 
-// Builds and analyses the line table of the loaded text and writes the puzzle
+// Finds the puzzles of the loaded text with the library and writes their
 // files. Returns 0, or the error number of a failure of the split.
 int split_collection(const char* path, const char* data, std::size_t length,
                      const RunSettings& settings);

@@ -120,8 +120,8 @@ void print_write_failure(const WriteFailure& failure) {
     }
 }
 
-void print_summary(const char* path, PuzzleNumber n) {
-    std::printf("%s: %s %" PRId64 " puzzles.\n", kProgramName, path, static_cast<std::int64_t>(n));
+void print_summary(const char* path, std::uint64_t n) {
+    std::printf("%s: %s %" PRIu64 " puzzles.\n", kProgramName, path, n);
 }
 
 }  // namespace cratewise

@@ -4,7 +4,8 @@
 // All of it goes to standard output.
 #pragma once
 
-#include "line_table.h"
+#include <cstdint>
+
 #include "puzzle_writer.h"
 
 namespace cratewise {
@@ -30,6 +31,6 @@ void print_only_one_puzzle(const char* path);
 void print_out_of_memory();
 // The writer's failures, in the wording of the C calls they stand for.
 void print_write_failure(const WriteFailure& failure);
-void print_summary(const char* path, PuzzleNumber n);
+void print_summary(const char* path, std::uint64_t n);
 
 }  // namespace cratewise

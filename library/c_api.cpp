@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The C interface over find_puzzles: no exception crosses it, and the
 // puzzles array is the library's own allocation.
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -21,16 +22,29 @@ void set_empty(cratewise_layout* layout) {
 }  // namespace
 
 extern "C" int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* layout) {
+    return cratewise_find_puzzles_with(data, length, 0, layout, nullptr);
+}
+
+extern "C" int cratewise_find_puzzles_with(const char* data, size_t length, unsigned flags,
+                                           cratewise_layout* layout, uint64_t* requested_bytes) {
     if (!layout) return CRATEWISE_ERROR_INVALID_ARGUMENT;
     set_empty(layout);
     if (!data && length > 0) return CRATEWISE_ERROR_INVALID_ARGUMENT;
+    auto no_memory = [requested_bytes](std::uint64_t bytes) {
+        if (requested_bytes) *requested_bytes = bytes;
+        return CRATEWISE_ERROR_NO_MEMORY;
+    };
     try {
-        const cratewise::CollectionLayout found = cratewise::find_puzzles(data ? data : "", length);
+        cratewise::FindOptions options;
+        options.keep_puzzles_without_header = (flags & CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER) != 0;
+        const cratewise::CollectionLayout found =
+            cratewise::find_puzzles(data ? data : "", length, options);
         cratewise_puzzle* puzzles = nullptr;
         if (!found.puzzles.empty()) {
-            puzzles = static_cast<cratewise_puzzle*>(
-                std::malloc(found.puzzles.size() * sizeof(cratewise_puzzle)));
-            if (!puzzles) return CRATEWISE_ERROR_NO_MEMORY;
+            // No larger than the layouts the library already holds, so it cannot wrap.
+            const std::size_t bytes = found.puzzles.size() * sizeof(cratewise_puzzle);
+            puzzles = static_cast<cratewise_puzzle*>(std::malloc(bytes));
+            if (!puzzles) return no_memory(bytes);
         }
         for (std::size_t k = 0; k < found.puzzles.size(); ++k) {
             const cratewise::PuzzleLayout& puzzle = found.puzzles[k];
@@ -41,9 +55,11 @@ extern "C" int cratewise_find_puzzles(const char* data, size_t length, cratewise
         layout->header = c_range(found.header);
         layout->puzzle_count = found.puzzles.size();
         layout->puzzles = puzzles;
-        return CRATEWISE_OK;
+        return found.header_search_failed ? CRATEWISE_HEADER_SEARCH_FAILED : CRATEWISE_OK;
+    } catch (const cratewise::OutOfMemory& failure) {
+        return no_memory(failure.requested_bytes());
     } catch (const std::bad_alloc&) {
-        return CRATEWISE_ERROR_NO_MEMORY;
+        return no_memory(0);
     }
 }
 

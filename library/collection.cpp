@@ -3,8 +3,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "array_size.h"
+#include "groups.h"
 #include "memory.h"
 #include "table_analysis.h"
 
@@ -12,56 +13,66 @@ namespace cratewise {
 
 namespace {
 
-// Each puzzle from its run of lines in the analysed table: the run is its
-// whole group, and the map is the run's one block of map lines.
-std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t count,
-                                         std::size_t puzzles) {
-    std::vector<PuzzleLayout> layouts;
-    layouts.reserve(puzzles);
-    platform::advise_sequential_use(layouts.data(), puzzles * sizeof(PuzzleLayout));
-    for (std::size_t p = 0; p < count;) {
-        const PuzzleNumber puzzle = table[p].puzzle;
-        if (puzzle == 0) {
-            ++p;
-            continue;
-        }
-        PuzzleLayout layout;
-        layout.whole.begin = table[p].start;
-        while (p < count && table[p].puzzle == puzzle && !is_map_line(table[p])) ++p;
-        layout.map.begin = table[p].start;
-        while (p < count && table[p].puzzle == puzzle && is_map_line(table[p])) ++p;
-        layout.map.end = table[p].start;
-        while (p < count && table[p].puzzle == puzzle) ++p;
-        layout.whole.end = table[p].start;
-        layout.above_map = {layout.whole.begin, layout.map.begin};
-        layout.below_map = {layout.map.end, layout.whole.end};
-        layouts.push_back(layout);
-    }
-    return layouts;
-}
-
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
+// The line table of a text with `count` lines, its end sentinel included.
+// Every entry is written by the analysis, so the table needs no clearing
+// first; for a large text, clearing it costs as much as a pass.
+std::unique_ptr<LineEntry, FreeDeleter> new_line_table(std::size_t count) {
+    std::uint64_t bytes = 0;
+    if (!array_bytes(std::uint64_t{count} + 1, sizeof(LineEntry), bytes)) throw OutOfMemory(bytes);
+    std::unique_ptr<LineEntry, FreeDeleter> table(
+        static_cast<LineEntry*>(std::malloc(static_cast<std::size_t>(bytes))));
+    if (!table) throw OutOfMemory(bytes);
+    platform::advise_sequential_use(table.get(), static_cast<std::size_t>(bytes));
+    return table;
+}
+
+// Each puzzle from its group in the analysed table.
+std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t count,
+                                         std::uint64_t puzzles) {
+    std::uint64_t bytes = 0;
+    if (!array_bytes(puzzles, sizeof(PuzzleLayout), bytes)) throw OutOfMemory(bytes);
+    std::vector<PuzzleLayout> layouts;
+    try {
+        layouts.reserve(static_cast<std::size_t>(puzzles));
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(bytes);
+    }
+    platform::advise_sequential_use(layouts.data(), static_cast<std::size_t>(bytes));
+    for_each_group(table, count, [&](const GroupLines& group) {
+        PuzzleLayout layout;
+        layout.whole = {table[group.first].start, table[group.end].start};
+        layout.map = {table[group.map_first].start, table[group.map_end].start};
+        layout.above_map = {layout.whole.begin, layout.map.begin};
+        layout.below_map = {layout.map.end, layout.whole.end};
+        layouts.push_back(layout);
+    });
+    return layouts;
+}
+
 }  // namespace
 
 CollectionLayout find_puzzles(const char* data, std::size_t length) {
+    return find_puzzles(data, length, FindOptions{});
+}
+
+CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOptions& options) {
     const std::size_t count = count_lines(data, length);
-    // Every entry is written by the analysis, so the table needs no
-    // clearing first; for a large text, clearing it costs as much as a pass.
-    const std::size_t table_bytes = (count + 1) * sizeof(LineEntry);
-    std::unique_ptr<LineEntry, FreeDeleter> table(
-        static_cast<LineEntry*>(std::malloc(table_bytes)));
-    if (!table) throw std::bad_alloc();
-    platform::advise_sequential_use(table.get(), table_bytes);
+    const std::unique_ptr<LineEntry, FreeDeleter> table = new_line_table(count);
     const TableAnalysis analysis = analyse_table(table.get(), count, data, length);
-    if (analysis.header_search_failed) throw std::bad_alloc();
+    if (analysis.header_search_failed && !options.keep_puzzles_without_header) {
+        throw OutOfMemory(analysis.header_search_bytes);
+    }
 
     CollectionLayout layout;
     layout.splits = analysis.puzzles >= 2;
     layout.header = {0, analysis.header_length};
-    layout.puzzles = puzzle_layouts(table.get(), count, static_cast<std::size_t>(analysis.puzzles));
+    layout.header_search_failed = analysis.header_search_failed;
+    layout.puzzles =
+        puzzle_layouts(table.get(), count, static_cast<std::uint64_t>(analysis.puzzles));
     return layout;
 }
 

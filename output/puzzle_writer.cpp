@@ -18,24 +18,23 @@ int failure_status(int error) { return error != 0 ? error : 1; }
 
 }  // namespace
 
-PuzzleFileNames::PuzzleFileNames(const char* path, PuzzleNumber n, const char* extension)
+PuzzleFileNames::PuzzleFileNames(const char* path, std::uint64_t n, const char* extension)
     : path_(path),
       extension_(extension),
-      n_(static_cast<std::uint64_t>(n)),
+      n_(n),
       // Every name of one run has the same length; one more byte for the terminator.
       size_(puzzle_file_name(path_, extension_, 1, n_, nullptr, 0) + 1),
       buffer_(new (std::nothrow) char[size_]) {}
 
-const char* PuzzleFileNames::name_for(PuzzleNumber k) {
-    puzzle_file_name(path_, extension_, static_cast<std::uint64_t>(k), n_, buffer_.get(), size_);
+const char* PuzzleFileNames::name_for(std::uint64_t k) {
+    puzzle_file_name(path_, extension_, k, n_, buffer_.get(), size_);
     return buffer_.get();
 }
 
-WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
-                                const LineEntry* table, std::size_t count, const char* data,
+WriteOutcome write_puzzle_files(const CollectionLayout& layout, const char* data, const char* path,
                                 const WriterOptions& options, WriteFailureReport report) {
     WriteOutcome outcome;
-    PuzzleFileNames names(path, n, options.extension);
+    PuzzleFileNames names(path, layout.puzzles.size(), options.extension);
     if (!names.allocated()) {
         report({WriteStep::name_buffer, nullptr, names.buffer_size(), ENOMEM});
         outcome.status = ENOMEM;
@@ -48,23 +47,17 @@ WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t he
         outcome.status = failure_status(error);
     };
 
-    const char* header = data + table[0].start;
-    std::size_t p = 0;
-    for (PuzzleNumber k = 1; p < count && outcome.status == 0; ++k) {
-        while (p < count && table[p].puzzle == 0) ++p;
-        if (p == count) break;
-        const char* name = names.name_for(k);
-
+    const char* header = data + layout.header.begin;
+    std::uint64_t k = 0;
+    for (const PuzzleLayout& puzzle : layout.puzzles) {
+        const char* name = names.name_for(++k);
         const int fd = platform::create_output_file(name);
         if (fd < 0) {
             fail(WriteStep::open, name);
-            continue;
+            break;
         }
-        const std::size_t group_start = table[p].start;
-        // The sentinel belongs to no puzzle, so it ends the last group.
-        while (table[p].puzzle == k) ++p;
-        const std::size_t group_length = table[p].start - group_start;
-        if (!platform::write_blocks(fd, header, header_length, data + group_start, group_length)) {
+        if (!platform::write_blocks(fd, header, layout.header.size(), data + puzzle.whole.begin,
+                                    puzzle.whole.size())) {
             fail(WriteStep::write, name);
         }
         // Bytes are only safely on disk once the close succeeds.
@@ -72,6 +65,7 @@ WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t he
         if (!platform::close_output_file(fd) && outcome.status == 0) {
             fail(WriteStep::close, name);
         }
+        if (outcome.status != 0) break;
     }
     return outcome;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "line_table.h"
+#include "cratewise/collection.h"
 
 namespace cratewise {
 
@@ -17,13 +17,13 @@ namespace cratewise {
 class PuzzleFileNames {
   public:
     // n >= 1.
-    PuzzleFileNames(const char* path, PuzzleNumber n, const char* extension);
+    PuzzleFileNames(const char* path, std::uint64_t n, const char* extension);
 
     bool allocated() const { return buffer_ != nullptr; }
     std::size_t buffer_size() const { return size_; }
 
     // The name of puzzle k's file, 1 <= k <= n; valid until the next call.
-    const char* name_for(PuzzleNumber k);
+    const char* name_for(std::uint64_t k);
 
   private:
     std::string_view path_;
@@ -60,11 +60,10 @@ struct WriteOutcome {
     bool files_begun = false;  // false only when the name buffer could not be had
 };
 
-// Writes puzzles 1 to n into the current directory, each file the first
-// header_length bytes of data followed by the puzzle's group. Stops at the
-// first failure, which it hands to report.
-WriteOutcome write_puzzle_files(PuzzleNumber n, const char* path, std::size_t header_length,
-                                const LineEntry* table, std::size_t count, const char* data,
+// Writes one file per puzzle of layout into the current directory, each the
+// header's bytes of data followed by the bytes of the puzzle's whole range,
+// named after path. Stops at the first failure, which it hands to report.
+WriteOutcome write_puzzle_files(const CollectionLayout& layout, const char* data, const char* path,
                                 const WriterOptions& options, WriteFailureReport report);
 
 }  // namespace cratewise

@@ -4,6 +4,7 @@
 // allocation functions for the whole program.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -55,6 +56,44 @@ TEST(OutOfMemory, HeaderSearchFailureReachesTheCaller) {
     EXPECT_EQ(layout.puzzles, nullptr);
     cratewise_free_layout(&layout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// The tool's way: the puzzles without the header, and the size that failed.
+TEST(OutOfMemory, HeaderSearchFailureCanKeepThePuzzles) {
+    const std::size_t counts_bytes = 3 * sizeof(std::size_t);  // one count per puzzle
+    fail_next_array = true;
+    try {
+        cratewise::find_puzzles(kSet.data(), kSet.size());
+        ADD_FAILURE() << "no exception";
+    } catch (const cratewise::OutOfMemory& failure) {
+        EXPECT_EQ(failure.requested_bytes(), counts_bytes);
+    }
+
+    fail_next_array = true;
+    cratewise::FindOptions options;
+    options.keep_puzzles_without_header = true;
+    const cratewise::CollectionLayout layout =
+        cratewise::find_puzzles(kSet.data(), kSet.size(), options);
+    EXPECT_TRUE(layout.header_search_failed);
+    EXPECT_TRUE(layout.header.empty());
+    ASSERT_EQ(layout.puzzles.size(), 3u);
+    EXPECT_EQ(layout.puzzles[0].whole.begin, 0u);  // the set's name stays in puzzle 1
+
+    fail_next_array = true;
+    cratewise_layout c_layout;
+    std::uint64_t requested = 0;
+    EXPECT_EQ(
+        cratewise_find_puzzles_with(kSet.data(), kSet.size(), CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER,
+                                    &c_layout, &requested),
+        CRATEWISE_HEADER_SEARCH_FAILED);
+    EXPECT_EQ(c_layout.puzzle_count, 3u);
+    EXPECT_EQ(c_layout.header.end, 0u);
+    cratewise_free_layout(&c_layout);
+
+    fail_next_array = true;
+    EXPECT_EQ(cratewise_find_puzzles_with(kSet.data(), kSet.size(), 0, &c_layout, &requested),
+              CRATEWISE_ERROR_NO_MEMORY);
+    EXPECT_EQ(requested, counts_bytes);
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 #include "puzzle_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,9 +18,9 @@ namespace {
 
 struct NameCase {
     const char* path;
-    PuzzleNumber n;
+    std::uint64_t n;
     const char* extension;
-    PuzzleNumber k;
+    std::uint64_t k;
     const char* name;
 };
 
@@ -54,6 +61,53 @@ TEST(PuzzleFileNames, ReuseOneBufferForEveryName) {
     const char* first = names.name_for(1);
     EXPECT_EQ(names.name_for(12), first);
     EXPECT_STREQ(first, "all_12.hsb");
+}
+
+// The writer is handed ranges, not lines: each file is the header's bytes
+// and the puzzle's whole range, whatever lies between or around them.
+TEST(WritePuzzleFiles, HeaderAndEachWholeRangeExactly) {
+    namespace fs = std::filesystem;
+    const std::string data =
+        "HEAD\r\nskip"
+        "one\n"
+        "gap"
+        "two\r"
+        "three"
+        "tail";
+    CollectionLayout layout;
+    layout.splits = true;
+    layout.header = {0, 6};
+    for (const ByteRange whole : {ByteRange{10, 14}, ByteRange{17, 21}, ByteRange{21, 26}}) {
+        PuzzleLayout puzzle;
+        puzzle.whole = puzzle.map = whole;
+        puzzle.above_map = {whole.begin, whole.begin};
+        puzzle.below_map = {whole.end, whole.end};
+        layout.puzzles.push_back(puzzle);
+    }
+    char pattern[] = "/tmp/cratewise-writer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    static std::vector<WriteStep> failures;
+    failures.clear();
+    const WriteOutcome outcome =
+        write_puzzle_files(layout, data.data(), "sets/my.set.txt", WriterOptions{"hsb"},
+                           [](const WriteFailure& failure) { failures.push_back(failure.step); });
+    fs::current_path(home);
+
+    std::map<std::string, std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        written[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.files_begun);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(written, (std::map<std::string, std::string>{{"my.set_1.hsb", "HEAD\r\none\n"},
+                                                           {"my.set_2.hsb", "HEAD\r\ntwo\r"},
+                                                           {"my.set_3.hsb", "HEAD\r\nthree"}}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,37 @@ struct CollectionLayout {
     // empty when there is none or when the collection does not split.
     ByteRange header;
     std::vector<PuzzleLayout> puzzles;  // one per map, in file order
+    // Only with FindOptions::keep_puzzles_without_header: the header search
+    // ran out of memory, so `header` is empty though the set may have one.
+    bool header_search_failed = false;
+};
+
+struct FindOptions {
+    // When memory runs out in the header search alone, return the puzzles
+    // with an empty header and header_search_failed set instead of throwing.
+    bool keep_puzzles_without_header = false;
+};
+
+// What find_puzzles throws when memory runs out: a std::bad_alloc that also
+// tells the size of the allocation it could not have. That size may exceed
+// what the platform can allocate at all (where size_t has 32 bits, the
+// tables of a text of a few hundred megabytes), which is no less a lack of
+// memory.
+class OutOfMemory : public std::bad_alloc {
+  public:
+    explicit OutOfMemory(std::uint64_t requested_bytes) noexcept : bytes_(requested_bytes) {}
+    std::uint64_t requested_bytes() const noexcept { return bytes_; }
+    const char* what() const noexcept override { return "cratewise: out of memory"; }
+
+  private:
+    std::uint64_t bytes_;
 };
 
 // Analyses length bytes at data, which may hold any bytes at all. Throws
-// std::bad_alloc when memory runs out, whether for its own tables, for the
+// OutOfMemory when memory runs out, whether for its own tables, for the
 // header search or for the result; nothing is printed.
 CollectionLayout find_puzzles(const char* data, std::size_t length);
+CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOptions& options);
 
 // The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
 // the collection called input_name: its stem (the base name after the last

@@ -56,14 +56,31 @@ enum {
     CRATEWISE_OK = 0,
     CRATEWISE_ERROR_NO_MEMORY = 1, /* nothing was allocated */
     CRATEWISE_ERROR_INVALID_ARGUMENT =
-        2,                               /* a NULL pointer where one is needed, or k outside 1..n */
-    CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3 /* nothing written; the size needed was returned */
+        2,                                /* a NULL pointer where one is needed, or k outside 1..n */
+    CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3, /* nothing written; the size needed was returned */
+    /* Only with CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER: the header search ran
+     * out of memory; *layout holds the puzzles, its header is empty. */
+    CRATEWISE_HEADER_SEARCH_FAILED = 4
+};
+
+/* Flags of cratewise_find_puzzles_with. */
+enum {
+    /* When memory runs out in the header search alone, fill *layout with
+     * the puzzles and an empty header and return CRATEWISE_HEADER_SEARCH_FAILED. */
+    CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER = 1
 };
 
 /* Analyses length bytes at data, which may hold any bytes at all, and fills
  * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
  * safe to pass to cratewise_free_layout). */
 int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* layout);
+
+/* cratewise_find_puzzles with flags (0 or CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER).
+ * When it returns CRATEWISE_ERROR_NO_MEMORY and requested_bytes is not NULL,
+ * *requested_bytes is the size of the allocation that failed, which may be
+ * more than the platform can allocate at all. */
+int cratewise_find_puzzles_with(const char* data, size_t length, unsigned flags,
+                                cratewise_layout* layout, uint64_t* requested_bytes);
 
 /* Releases what cratewise_find_puzzles allocated and empties *layout.
  * Safe to call on an emptied layout, and with NULL. */

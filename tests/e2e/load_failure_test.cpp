@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "line_table.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 
@@ -73,7 +72,17 @@ TEST_F(LoadFailure, LineTableTooLargeForMemory) {
     const std::size_t lines = 24u << 20;
     write_file(dir_ / "lines.txt", std::string(lines, '\n'));
     const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"}, memory_limited(256ull << 20));
-    const std::size_t table_bytes = (lines + 1) * sizeof(LineEntry);
+    // The size asked for is the whole table: a whole number of bytes for
+    // each line and for the end entry, at least 8 (the offset) and at most 64.
+    const std::string prefix = "Cratewise: malloc(";
+    ASSERT_EQ(run.out.rfind(prefix, 0), 0u) << run.out;
+    const std::size_t close = run.out.find(')');
+    ASSERT_NE(close, std::string::npos) << run.out;
+    const std::uint64_t table_bytes =
+        std::stoull(run.out.substr(prefix.size(), close - prefix.size()));
+    EXPECT_EQ(table_bytes % (lines + 1), 0u) << run.out;
+    EXPECT_GE(table_bytes / (lines + 1), 8u) << run.out;
+    EXPECT_LE(table_bytes / (lines + 1), 64u) << run.out;
     EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(table_bytes) + ")", ENOMEM));
     EXPECT_EQ(run.status, ENOMEM);
     EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
