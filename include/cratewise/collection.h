@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cratewise/export.h"
 #include "cratewise/version.h"
 
 namespace cratewise {
@@ -75,7 +76,7 @@ struct FindOptions {
 // what the platform can allocate at all (where size_t has 32 bits, the
 // tables of a text of a few hundred megabytes), which is no less a lack of
 // memory.
-class OutOfMemory : public std::bad_alloc {
+class CRATEWISE_EXPORT OutOfMemory : public std::bad_alloc {
   public:
     explicit OutOfMemory(std::uint64_t requested_bytes) noexcept : bytes_(requested_bytes) {}
     std::uint64_t requested_bytes() const noexcept { return bytes_; }
@@ -88,8 +89,9 @@ class OutOfMemory : public std::bad_alloc {
 // Analyses length bytes at data, which may hold any bytes at all. Throws
 // OutOfMemory when memory runs out, whether for its own tables, for the
 // header search or for the result; nothing is printed.
-CollectionLayout find_puzzles(const char* data, std::size_t length);
-CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOptions& options);
+CRATEWISE_EXPORT CollectionLayout find_puzzles(const char* data, std::size_t length);
+CRATEWISE_EXPORT CollectionLayout find_puzzles(const char* data, std::size_t length,
+                                               const FindOptions& options);
 
 // The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
 // the collection called input_name: its stem (the base name after the last
@@ -97,19 +99,21 @@ CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOp
 // decimal zero-padded to the number of digits of n, ".", extension (as
 // given: without its dot). "sets/levels.txt", "xsb", 3 of 12 gives
 // "levels_03.xsb". Throws std::invalid_argument when k is outside 1..n.
-std::string puzzle_file_name(std::string_view input_name, std::string_view extension,
-                             std::uint64_t k, std::uint64_t n);
+CRATEWISE_EXPORT std::string puzzle_file_name(std::string_view input_name,
+                                              std::string_view extension, std::uint64_t k,
+                                              std::uint64_t n);
 
 // The same into a caller's buffer, for many names without an allocation
 // each: returns the name's length (without a terminator), and writes the
 // name and a terminating NUL only when capacity is larger than that. Every
 // name of one n has the same length, so a call with capacity 0 sizes a
 // buffer for them all.
-std::size_t puzzle_file_name(std::string_view input_name, std::string_view extension,
-                             std::uint64_t k, std::uint64_t n, char* buffer, std::size_t capacity);
+CRATEWISE_EXPORT std::size_t puzzle_file_name(std::string_view input_name,
+                                              std::string_view extension, std::uint64_t k,
+                                              std::uint64_t n, char* buffer, std::size_t capacity);
 
 // CRATEWISE_VERSION_STRING of the library that was linked, which may be
 // newer than the header a program was built with.
-const char* version();
+CRATEWISE_EXPORT const char* version();
 
 }  // namespace cratewise

@@ -21,6 +21,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "cratewise/export.h"
 #include "cratewise/version.h"
 
 #ifdef __cplusplus
@@ -56,7 +57,7 @@ enum {
     CRATEWISE_OK = 0,
     CRATEWISE_ERROR_NO_MEMORY = 1, /* nothing was allocated */
     CRATEWISE_ERROR_INVALID_ARGUMENT =
-        2,                                /* a NULL pointer where one is needed, or k outside 1..n */
+        2, /* a NULL pointer where one is needed, or k outside 1..n */
     CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3, /* nothing written; the size needed was returned */
     /* Only with CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER: the header search ran
      * out of memory; *layout holds the puzzles, its header is empty. */
@@ -73,18 +74,20 @@ enum {
 /* Analyses length bytes at data, which may hold any bytes at all, and fills
  * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
  * safe to pass to cratewise_free_layout). */
-int cratewise_find_puzzles(const char* data, size_t length, cratewise_layout* layout);
+CRATEWISE_EXPORT int cratewise_find_puzzles(const char* data, size_t length,
+                                            cratewise_layout* layout);
 
 /* cratewise_find_puzzles with flags (0 or CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER).
  * When it returns CRATEWISE_ERROR_NO_MEMORY and requested_bytes is not NULL,
  * *requested_bytes is the size of the allocation that failed, which may be
  * more than the platform can allocate at all. */
-int cratewise_find_puzzles_with(const char* data, size_t length, unsigned flags,
-                                cratewise_layout* layout, uint64_t* requested_bytes);
+CRATEWISE_EXPORT int cratewise_find_puzzles_with(const char* data, size_t length, unsigned flags,
+                                                 cratewise_layout* layout,
+                                                 uint64_t* requested_bytes);
 
 /* Releases what cratewise_find_puzzles allocated and empties *layout.
  * Safe to call on an emptied layout, and with NULL. */
-void cratewise_free_layout(cratewise_layout* layout);
+CRATEWISE_EXPORT void cratewise_free_layout(cratewise_layout* layout);
 
 /* The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
  * the collection called input_name: its stem (the base name after the last
@@ -99,11 +102,12 @@ void cratewise_free_layout(cratewise_layout* layout);
  * so a first call with buffer NULL and capacity 0 sizes a buffer for all of
  * them. CRATEWISE_ERROR_INVALID_ARGUMENT when input_name, extension or length
  * is NULL, when buffer is NULL with capacity > 0, or when k is outside 1..n. */
-int cratewise_puzzle_file_name(const char* input_name, const char* extension, uint64_t k,
-                               uint64_t n, char* buffer, size_t capacity, size_t* length);
+CRATEWISE_EXPORT int cratewise_puzzle_file_name(const char* input_name, const char* extension,
+                                                uint64_t k, uint64_t n, char* buffer,
+                                                size_t capacity, size_t* length);
 
 /* CRATEWISE_VERSION_STRING of the library that was linked. */
-const char* cratewise_version(void);
+CRATEWISE_EXPORT const char* cratewise_version(void);
 
 #ifdef __cplusplus
 }

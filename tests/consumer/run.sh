@@ -17,6 +17,8 @@ test -f "$prefix/share/man/man1/cratewise.1.gz"
 test -f "$prefix/lib/libcratewise.a" || test -n "$(find "$prefix" -name libcratewise.a)"
 pc_dir=$(dirname "$(find "$prefix" -name cratewise.pc)")
 export PKG_CONFIG_PATH="$pc_dir"
+# Programs linked with -lcratewise find the shared library of the prefix.
+export LD_LIBRARY_PATH="$(dirname "$pc_dir")"
 
 cmake -S tests/consumer -B "$work/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-consumer" >/dev/null
