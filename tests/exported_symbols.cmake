@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The shared library exports its public calls and nothing else (no
-# analysis internals, no instantiations of the standard library), and its
+# The shared library exports its public calls (and the type information of
+# the exception it throws, so that a program can catch it) and nothing else:
+# no analysis internals, no instantiations of the standard library. Its
 # SONAME carries the major version only.
 #
 #   cmake -DLIBRARY=... -DNM=... -DOBJDUMP=... -DMAJOR=... -P exported_symbols.cmake
@@ -8,10 +9,15 @@ cmake_minimum_required(VERSION 3.25)
 
 set(expected
   "cratewise::find_puzzles"
+  "cratewise::find_puzzles"
   "cratewise::puzzle_file_name"
   "cratewise::puzzle_file_name"
   "cratewise::version"
+  "typeinfo for cratewise::OutOfMemory"
+  "typeinfo name for cratewise::OutOfMemory"
+  "vtable for cratewise::OutOfMemory"
   "cratewise_find_puzzles"
+  "cratewise_find_puzzles_with"
   "cratewise_free_layout"
   "cratewise_puzzle_file_name"
   "cratewise_version"
