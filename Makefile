@@ -122,10 +122,18 @@ windows-package: windows
 	unzip -l $(WINDOWS_DIR)/cratewise-windows.zip
 
 # Speed and memory figures: the analysis alone, then the whole split against
-# the floor. Needs libbenchmark-dev.
+# the floor. Needs libbenchmark-dev. With BASELINE=<commit>, that commit is
+# built under the build folder and timed side by side with this tree.
+BASELINE ?=
 bench: build
 	bash bench/analysis.sh $(BUILD_DIR)
-	bash bench/split.sh
+ifneq ($(BASELINE),)
+	bash bench/compare.sh $(call quote,$(BASELINE)) $(BUILD_DIR)
+	BASELINE_TOOL=$$(ls -d $(BUILD_DIR)/baseline-$$(git rev-parse --short=12 $(call quote,$(BASELINE)))/build/cratewise) \
+	  BUILD_DIR=$(BUILD_DIR) bash bench/split.sh
+else
+	BUILD_DIR=$(BUILD_DIR) bash bench/split.sh
+endif
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) build-plain out

@@ -87,25 +87,33 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
     return lines + (last != '\r' && last != '\n');
 }
 
-// With kNumber, also numbers the maps as number_puzzles does, in the same
-// walk, and returns their count; otherwise returns 0.
-template <bool kNumber>
-inline PuzzleNumber classify_lines_here(LineEntry* table, std::size_t count, const char* data,
-                                        std::size_t length) {
+// Without kCompact, entry i is line i and every puzzle is 0: classify_lines.
+// With kCompact, one entry stands for a whole run of map lines, numbered as
+// number_puzzles numbers it, and every other line has an entry of its own:
+// classify_and_number_lines. The text may hold no more lines than the
+// table has entries before table_end.
+template <bool kCompact>
+inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const table_end,
+                                           const char* data, std::size_t length) {
     PuzzleNumber puzzles = 0;
     bool in_block = false;  // the line before was a map line
-    auto number = [&](LineEntry e) {
-        if constexpr (kNumber) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    // The next entry to fill. A map line that goes on a run is stored there
+    // too, without moving on, so the next line overwrites it: no branch.
+    LineEntry* line = table;
+    auto store = [&](LineEntry e) {
+        if constexpr (kCompact) {
             const bool map = is_map_line(e);
+            const bool goes_on = map && in_block;
             puzzles += map && !in_block;
             in_block = map;
             e.puzzle = map ? puzzles : 0;
+            *line = e;
+            line += !goes_on;
+        } else {
+            *line++ = e;
         }
-        return e;
     };
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    LineEntry* line = table;
-    LineEntry* const table_end = table + count;
     std::size_t line_start = 0;
     // What the bytes of a line that began in an earlier block have shown.
     std::uint64_t earlier_visible = 0, earlier_not_map = 0;
@@ -139,21 +147,21 @@ inline PuzzleNumber classify_lines_here(LineEntry* table, std::size_t count, con
             const std::size_t line_end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
             const std::uint64_t span = ends ^ (ends - 1);  // up to the lowest end, included
             ends &= ends - 1;
-            *line = number(entry(line_start, line_end, visible & span, not_map & span));
+            store(entry(line_start, line_end, visible & span, not_map & span));
             visible &= ~span;
             not_map &= ~span;
             line_start = line_end;
-            if (++line == table_end) return puzzles;
+            if (line == table_end) break;
         }
         // The rest of the block belongs to a line that ends further on.
         earlier_visible = visible;
         earlier_not_map = not_map;
     }
     // The unterminated last line.
-    if (line != table_end) {
-        *line = number(entry(line_start, length, earlier_visible, earlier_not_map));
+    if (line != table_end && line_start < length) {
+        store(entry(line_start, length, earlier_visible, earlier_not_map));
     }
-    return puzzles;
+    return {static_cast<std::size_t>(line - table), puzzles};
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ bool avx2_available();
 
 std::size_t count_lines_avx2(const char* data, std::size_t length);
 void classify_lines_avx2(LineEntry* table, std::size_t count, const char* data, std::size_t length);
-PuzzleNumber classify_and_number_lines_avx2(LineEntry* table, std::size_t count, const char* data,
-                                            std::size_t length);
+ClassifiedLines classify_and_number_lines_avx2(LineEntry* table, std::size_t capacity,
+                                               const char* data, std::size_t length);
 // The masks of the 64 bytes at p, for the tests that hold them against the
 // other paths.
 BlockMasks block_masks_of_avx2(const unsigned char* p);

@@ -14,13 +14,13 @@ std::size_t count_lines(const char* data, std::size_t length) {
 
 void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
     if (avx2_available()) return classify_lines_avx2(table, count, data, length);
-    classify_lines_here<false>(table, count, data, length);
+    classify_lines_here<false>(table, table + count, data, length);
 }
 
-PuzzleNumber classify_and_number_lines(LineEntry* table, std::size_t count, const char* data,
-                                       std::size_t length) {
-    if (avx2_available()) return classify_and_number_lines_avx2(table, count, data, length);
-    return classify_lines_here<true>(table, count, data, length);
+ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity,
+                                          const char* data, std::size_t length) {
+    if (avx2_available()) return classify_and_number_lines_avx2(table, capacity, data, length);
+    return classify_lines_here<true>(table, table + capacity, data, length);
 }
 
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count) {

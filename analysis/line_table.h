@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The line table: one entry per input line, and the functions that build it.
+// The line table and the functions that build it.
 //
 // Entries only record where lines begin; the bytes stay in the caller's
-// buffer. Line i runs from table[i].start up to table[i + 1].start, its
-// terminator included, so consecutive lines tile the text exactly. The table
-// has one extra entry at index `count`, the end sentinel, whose start is the
+// buffer. Entry i runs from table[i].start up to table[i + 1].start, line
+// ends included, so consecutive entries tile the text exactly. The table has
+// one extra entry at index `count`, the end sentinel, whose start is the
 // text's length and whose puzzle is 0.
+//
+// classify_lines gives every line an entry. The analysis itself works on
+// the compact table of classify_and_number_lines, where one entry stands for
+// a whole run of map lines: no rule of the grouping ever tells the lines of
+// one map apart (they are all non-blank and all belong to their puzzle from
+// the start), and a map is most of a puzzle's lines, so the grouping and the
+// layout walk about a third of the entries.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +23,8 @@ namespace cratewise {
 // Puzzles are numbered 1 to n in file order; 0 means "no puzzle".
 using PuzzleNumber = std::int64_t;
 
-// 16 bytes: the table is walked seven times over, so its size is what the
-// analysis of a large collection costs. The flags share a word with the
+// 16 bytes: the table is walked seven times over, so its size is much of what
+// the analysis of a large collection costs. The flags share a word with the
 // offset, which has room for texts far larger than any memory holds; the
 // puzzle number, which the passes read and write on every line, has a word
 // of its own.
@@ -42,10 +49,19 @@ void classify_lines(LineEntry* table, std::size_t count, const char* data, std::
 // returns the number of blocks.
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count);
 
-// classify_lines and then number_puzzles, in one walk over the text instead
-// of a second one over the table; returns the number of map blocks.
-PuzzleNumber classify_and_number_lines(LineEntry* table, std::size_t count, const char* data,
-                                       std::size_t length);
+struct ClassifiedLines {
+    std::size_t count = 0;     // entries filled
+    PuzzleNumber puzzles = 0;  // map blocks found
+};
+
+// classify_lines and then number_puzzles in one walk over the text, with
+// each run of map lines in one entry (its first line's start and flags).
+// Every other line keeps an entry of its own. The table must have room for
+// at least as many entries as the text has lines, plus the sentinel:
+// capacity is that room less the sentinel, and length always fits. Does not
+// set the sentinel.
+ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity,
+                                          const char* data, std::size_t length);
 
 // A map line is a non-blank line made only of map characters.
 inline bool is_map_line(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }

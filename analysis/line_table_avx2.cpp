@@ -25,12 +25,12 @@ std::size_t count_lines_avx2(const char* data, std::size_t length) {
 
 void classify_lines_avx2(LineEntry* table, std::size_t count, const char* data,
                          std::size_t length) {
-    classify_lines_here<false>(table, count, data, length);
+    classify_lines_here<false>(table, table + count, data, length);
 }
 
-PuzzleNumber classify_and_number_lines_avx2(LineEntry* table, std::size_t count, const char* data,
-                                            std::size_t length) {
-    return classify_lines_here<true>(table, count, data, length);
+ClassifiedLines classify_and_number_lines_avx2(LineEntry* table, std::size_t capacity,
+                                               const char* data, std::size_t length) {
+    return classify_lines_here<true>(table, table + capacity, data, length);
 }
 
 BlockMasks block_masks_of_avx2(const unsigned char* p) { return block_masks(p, kBlockBytes); }

@@ -1,16 +1,62 @@
 // SPDX-License-Identifier: MIT
 #include "table_analysis.h"
 
+#include "array_size.h"
 #include "attach.h"
 #include "header.h"
+#include "memory.h"
 
 namespace cratewise {
 
-TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* data,
+namespace {
+
+// Room for capacity entries and the sentinel; false, with bytes_asked set,
+// when it cannot be had.
+bool allocate_entries(LineTableMemory& memory, std::size_t capacity) {
+    std::uint64_t bytes = 0;
+    if (array_bytes(std::uint64_t{capacity} + 1, sizeof(LineEntry), bytes)) {
+        memory.table.reset(static_cast<LineEntry*>(std::malloc(static_cast<std::size_t>(bytes))));
+    }
+    if (!memory.table) {
+        memory.bytes_asked = bytes;
+        return false;
+    }
+    memory.capacity = capacity;
+    platform::advise_sequential_use(memory.table.get(), static_cast<std::size_t>(bytes));
+    return true;
+}
+
+}  // namespace
+
+LineTableMemory allocate_line_table(const char* data, std::size_t length) {
+    LineTableMemory memory;
+    // Every line holds at least one byte: its end, or the last line's text.
+    if (allocate_entries(memory, length)) return memory;
+    allocate_entries(memory, count_lines(data, length));
+    return memory;
+}
+
+void shrink_line_table(LineTableMemory& memory, std::size_t count) {
+    if (!memory.table || count >= memory.capacity) return;
+    // Shrinking in place never fails on the systems this runs on; should it
+    // fail, the larger block stays, which is just as good.
+    if (void* smaller = std::realloc(memory.table.get(), (count + 1) * sizeof(LineEntry))) {
+        memory.table.release();
+        memory.table.reset(static_cast<LineEntry*>(smaller));
+        memory.capacity = count;
+    }
+}
+
+TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* data,
                             std::size_t length) {
     TableAnalysis result;
-    result.puzzles = classify_and_number_lines(table, count, data, length);
+    const ClassifiedLines lines = classify_and_number_lines(table, capacity, data, length);
+    result.count = lines.count;
+    result.puzzles = lines.puzzles;
+    const std::size_t count = lines.count;
     table[count].start = length;
+    table[count].is_blank = false;
+    table[count].is_map_chars = false;
     table[count].puzzle = 0;
     if (result.puzzles < 2) return result;
     attach_lines(table, count);

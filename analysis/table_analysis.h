@@ -1,16 +1,44 @@
 // SPDX-License-Identifier: MIT
 // The whole analysis of a loaded collection over its line table: the one
-// sequence that both the split and the library's find_puzzles run.
+// sequence that both the split and the library's find_puzzles run, and the
+// memory for the table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "line_table.h"
 
 namespace cratewise {
 
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// The line table of one text, from malloc.
+struct LineTableMemory {
+    std::unique_ptr<LineEntry, FreeDeleter> table;
+    std::size_t capacity = 0;  // entries it has room for, less the sentinel
+    // When table is null: the bytes the whole table would have taken.
+    std::uint64_t bytes_asked = 0;
+};
+
+// Room for as many entries as the text has lines, plus the sentinel. The
+// text's length bounds its line count, so that much is asked for first,
+// without a walk to count them: the system backs only the pages the table
+// will use. Where that much address space cannot be had (a 32-bit process,
+// a system that does not overcommit, a very large text), the lines are
+// counted and exactly that much is asked for.
+LineTableMemory allocate_line_table(const char* data, std::size_t length);
+
+// Gives back the room beyond count + 1 entries, which costs little: the
+// pages past the end were never touched.
+void shrink_line_table(LineTableMemory& memory, std::size_t count);
+
 struct TableAnalysis {
+    std::size_t count = 0;          // entries of the compact table, less the sentinel
     PuzzleNumber puzzles = 0;       // map blocks found
     std::size_t header_length = 0;  // bytes at the start that top every file
     // The header search ran out of memory: the groups stand, but the header
@@ -19,11 +47,12 @@ struct TableAnalysis {
     std::uint64_t header_search_bytes = 0;  // then: the size it could not have
 };
 
-// Classifies the text into table (count + 1 entries, count from count_lines),
-// sets the sentinel and numbers the maps. With two or more puzzles it also
-// attaches every line to its puzzle and finds the header; with fewer, only
-// map lines carry a puzzle number and there is no header.
-TableAnalysis analyse_table(LineEntry* table, std::size_t count, const char* data,
+// Classifies the text into the compact table (room for capacity entries
+// and the sentinel, capacity at least the text's line count), sets the
+// sentinel and numbers the maps. With two or more puzzles it also attaches
+// every line to its puzzle and finds the header; with fewer, only map lines
+// carry a puzzle number and there is no header.
+TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* data,
                             std::size_t length);
 
 }  // namespace cratewise

@@ -39,14 +39,14 @@ void classify_only(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// Everything the split does before writing: count, classify, number, the
-// six passes and the header search.
+// Everything the split does before writing, on a table already in memory:
+// classify, number, the six passes and the header search.
 void whole_analysis(benchmark::State& state) {
     const std::string& text = collection(state.range(0));
-    std::vector<LineEntry> table(count_lines(text.data(), text.size()) + 1);
+    LineTableMemory memory = allocate_line_table(text.data(), text.size());
     for (auto _ : state) {
-        const std::size_t count = count_lines(text.data(), text.size());
-        const TableAnalysis analysis = analyse_table(table.data(), count, text.data(), text.size());
+        const TableAnalysis analysis =
+            analyse_table(memory.table.get(), memory.capacity, text.data(), text.size());
         benchmark::DoNotOptimize(analysis);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

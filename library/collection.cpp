@@ -13,23 +13,6 @@ namespace cratewise {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
-// The line table of a text with `count` lines, its end sentinel included.
-// Every entry is written by the analysis, so the table needs no clearing
-// first; for a large text, clearing it costs as much as a pass.
-std::unique_ptr<LineEntry, FreeDeleter> new_line_table(std::size_t count) {
-    std::uint64_t bytes = 0;
-    if (!array_bytes(std::uint64_t{count} + 1, sizeof(LineEntry), bytes)) throw OutOfMemory(bytes);
-    std::unique_ptr<LineEntry, FreeDeleter> table(
-        static_cast<LineEntry*>(std::malloc(static_cast<std::size_t>(bytes))));
-    if (!table) throw OutOfMemory(bytes);
-    platform::advise_sequential_use(table.get(), static_cast<std::size_t>(bytes));
-    return table;
-}
-
 // Each puzzle from its group in the analysed table.
 std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t count,
                                          std::uint64_t puzzles) {
@@ -60,9 +43,9 @@ CollectionLayout find_puzzles(const char* data, std::size_t length) {
 }
 
 CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOptions& options) {
-    const std::size_t count = count_lines(data, length);
-    const std::unique_ptr<LineEntry, FreeDeleter> table = new_line_table(count);
-    const TableAnalysis analysis = analyse_table(table.get(), count, data, length);
+    LineTableMemory memory = allocate_line_table(data, length);
+    if (!memory.table) throw OutOfMemory(memory.bytes_asked);
+    const TableAnalysis analysis = analyse_table(memory.table.get(), memory.capacity, data, length);
     if (analysis.header_search_failed && !options.keep_puzzles_without_header) {
         throw OutOfMemory(analysis.header_search_bytes);
     }
@@ -71,8 +54,8 @@ CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOp
     layout.splits = analysis.puzzles >= 2;
     layout.header = {0, analysis.header_length};
     layout.header_search_failed = analysis.header_search_failed;
-    layout.puzzles =
-        puzzle_layouts(table.get(), count, static_cast<std::uint64_t>(analysis.puzzles));
+    layout.puzzles = puzzle_layouts(memory.table.get(), analysis.count,
+                                    static_cast<std::uint64_t>(analysis.puzzles));
     return layout;
 }
 

@@ -75,41 +75,51 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
 // puzzle) and the header with the model; then the groups and the public
 // layout. Says what broke first, or "".
 inline std::string check_analysis(std::string_view text, TableAnalysis* analysis = nullptr) {
-    const std::size_t count = count_lines(text.data(), text.size());
-    std::vector<LineEntry> table(count + 1);
-    const TableAnalysis result = analyse_table(table.data(), count, text.data(), text.size());
+    const std::size_t lines = count_lines(text.data(), text.size());
+    std::vector<LineEntry> table(lines + 1);
+    const TableAnalysis result = analyse_table(table.data(), lines, text.data(), text.size());
     if (analysis) *analysis = result;
     const reference::Model model = reference::analyse(text);
 
-    if (count != model.lines.size()) {
-        return "line count " + std::to_string(count) + ", model " +
+    if (lines != model.lines.size()) {
+        return "line count " + std::to_string(lines) + ", model " +
                std::to_string(model.lines.size());
     }
+    const std::size_t count = result.count;
     if (table[count].start != text.size()) return "sentinel is not at the end";
-    for (std::size_t i = 0; i < count; ++i) {
-        const reference::Line& line = model.lines[i];
-        const std::string at = " of line " + std::to_string(i);
-        if (table[i].start != line.begin) return "start" + at;
-        if (table[i].is_blank != line.blank) return "blank flag" + at;
-        if (table[i].is_map_chars != line.map_chars) return "map flag" + at;
-    }
     if (result.puzzles != model.puzzles) return "puzzle count";
-    for (std::size_t i = 0; i < count; ++i) {
-        if (table[i].puzzle != model.puzzle[i]) return "puzzle of line " + std::to_string(i);
+    // Each entry is the model's next line, or when that is a map line, the
+    // whole run of map lines from it.
+    std::size_t i = 0;
+    for (std::size_t e = 0; e < count; ++e) {
+        const std::string at = " of entry " + std::to_string(e) + ", line " + std::to_string(i);
+        if (i == lines) return "entry past the last line" + at;
+        const reference::Line& line = model.lines[i];
+        if (table[e].start != line.begin) return "start" + at;
+        if (table[e].is_blank != line.blank) return "blank flag" + at;
+        if (table[e].is_map_chars != line.map_chars) return "map flag" + at;
+        std::size_t next = i + 1;
+        while (line.is_map() && next < lines && model.lines[next].is_map()) ++next;
+        for (; i < next; ++i) {
+            if (table[e].puzzle != model.puzzle[i]) return "puzzle of line " + std::to_string(i);
+        }
+        const std::size_t end = next < lines ? model.lines[next].begin : text.size();
+        if (table[e + 1].start != end) return "end" + at;
     }
+    if (i != lines) return "no entry for line " + std::to_string(i);
     if (result.header_length != model.header_length) return "header length";
-    // The split numbers the maps while it classifies; the two steps apart
-    // must give the same table.
-    std::vector<LineEntry> apart(count + 1);
-    classify_lines(apart.data(), count, text.data(), text.size());
-    if (number_puzzles(apart.data(), count) != model.puzzles) return "number_puzzles count";
-    for (std::size_t i = 0; i < count && result.puzzles < 2; ++i) {
-        if (apart[i].puzzle != table[i].puzzle) return "number_puzzles, line " + std::to_string(i);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (apart[i].start != table[i].start || apart[i].is_blank != table[i].is_blank ||
-            apart[i].is_map_chars != table[i].is_map_chars) {
-            return "classify_lines, line " + std::to_string(i);
+    // The two steps apart, one entry a line, against the model too.
+    std::vector<LineEntry> apart(lines + 1);
+    classify_lines(apart.data(), lines, text.data(), text.size());
+    if (number_puzzles(apart.data(), lines) != model.puzzles) return "number_puzzles count";
+    for (std::size_t k = 0; k < lines; ++k) {
+        const reference::Line& line = model.lines[k];
+        if (apart[k].start != line.begin || apart[k].is_blank != line.blank ||
+            apart[k].is_map_chars != line.map_chars) {
+            return "classify_lines, line " + std::to_string(k);
+        }
+        if (result.puzzles < 2 && apart[k].puzzle != model.puzzle[k]) {
+            return "number_puzzles, line " + std::to_string(k);
         }
     }
     std::string broken = check_groups(table.data(), count, result);
