@@ -36,17 +36,6 @@ LineTableMemory allocate_line_table(const char* data, std::size_t length) {
     return memory;
 }
 
-void shrink_line_table(LineTableMemory& memory, std::size_t count) {
-    if (!memory.table || count >= memory.capacity) return;
-    // Shrinking in place never fails on the systems this runs on; should it
-    // fail, the larger block stays, which is just as good.
-    if (void* smaller = std::realloc(memory.table.get(), (count + 1) * sizeof(LineEntry))) {
-        memory.table.release();
-        memory.table.reset(static_cast<LineEntry*>(smaller));
-        memory.capacity = count;
-    }
-}
-
 TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* data,
                             std::size_t length) {
     TableAnalysis result;

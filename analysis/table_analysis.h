@@ -33,10 +33,6 @@ struct LineTableMemory {
 // counted and exactly that much is asked for.
 LineTableMemory allocate_line_table(const char* data, std::size_t length);
 
-// Gives back the room beyond count + 1 entries, which costs little: the
-// pages past the end were never touched.
-void shrink_line_table(LineTableMemory& memory, std::size_t count);
-
 struct TableAnalysis {
     std::size_t count = 0;          // entries of the compact table, less the sentinel
     PuzzleNumber puzzles = 0;       // map blocks found
