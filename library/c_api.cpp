@@ -79,4 +79,23 @@ extern "C" int cratewise_puzzle_file_name(const char* input_name, const char* ex
     return capacity > *length ? CRATEWISE_OK : CRATEWISE_ERROR_BUFFER_TOO_SMALL;
 }
 
+extern "C" const char* cratewise_error_message(int status) {
+    // Programs may compare or log these texts, so they never change.
+    switch (status) {
+        case CRATEWISE_OK:
+            return "no error";
+        case CRATEWISE_ERROR_NO_MEMORY:
+            return "out of memory";
+        case CRATEWISE_ERROR_INVALID_ARGUMENT:
+            return "invalid argument";
+        case CRATEWISE_ERROR_BUFFER_TOO_SMALL:
+            return "buffer too small";
+        case CRATEWISE_HEADER_SEARCH_FAILED:
+            return "header search ran out of memory";
+    }
+    return "unknown error";
+}
+
 extern "C" const char* cratewise_version(void) { return cratewise::version(); }
+
+extern "C" unsigned cratewise_version_number(void) { return CRATEWISE_VERSION_NUMBER; }

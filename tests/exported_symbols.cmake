@@ -16,11 +16,13 @@ set(expected
   "typeinfo for cratewise::OutOfMemory"
   "typeinfo name for cratewise::OutOfMemory"
   "vtable for cratewise::OutOfMemory"
+  "cratewise_error_message"
   "cratewise_find_puzzles"
   "cratewise_find_puzzles_with"
   "cratewise_free_layout"
   "cratewise_puzzle_file_name"
   "cratewise_version"
+  "cratewise_version_number"
 )
 
 execute_process(COMMAND "${NM}" -D -C --defined-only "${LIBRARY}"

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cratewise/collection.h"
@@ -129,6 +131,57 @@ TEST(CInterface, RefusesMissingArguments) {
     cratewise_free_layout(nullptr);
 }
 
+// Programs may compare or log these, so each text is fixed for good.
+TEST(CInterface, NamesEveryStatus) {
+    const std::vector<std::pair<int, std::string>> texts = {
+        {CRATEWISE_OK, "no error"},
+        {CRATEWISE_ERROR_NO_MEMORY, "out of memory"},
+        {CRATEWISE_ERROR_INVALID_ARGUMENT, "invalid argument"},
+        {CRATEWISE_ERROR_BUFFER_TOO_SMALL, "buffer too small"},
+        {CRATEWISE_HEADER_SEARCH_FAILED, "header search ran out of memory"},
+        {-1, "unknown error"},
+        {5, "unknown error"},
+        {1 << 30, "unknown error"},
+    };
+    for (const auto& [status, text] : texts) {
+        ASSERT_NE(cratewise_error_message(status), nullptr) << status;
+        EXPECT_EQ(cratewise_error_message(status), text) << status;
+    }
+}
+
+// Calls on different layouts over one text, all at once, give what one call
+// alone gives.
+TEST(CInterface, CallsOnDifferentLayoutsRunAtTheSameTime) {
+    std::string text = "Set\n\n";
+    for (int k = 0; k < 2000; ++k) text += "; " + std::to_string(k) + "\n#@$.#\n#.$@#\nnote\n\n";
+    cratewise_layout alone;
+    ASSERT_EQ(cratewise_find_puzzles(text.data(), text.size(), &alone), CRATEWISE_OK);
+    ASSERT_EQ(alone.puzzle_count, 2000u);
+    const Ranges expected = c_ranges(alone);
+    cratewise_free_layout(&alone);
+
+    constexpr int kThreads = 8;
+    std::vector<Ranges> found(kThreads);
+    std::vector<int> status(kThreads, -1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 100; ++round) {
+                cratewise_layout layout;
+                status[t] = cratewise_find_puzzles(text.data(), text.size(), &layout);
+                found[t] = c_ranges(layout);
+                cratewise_free_layout(&layout);
+                if (status[t] != CRATEWISE_OK || found[t] != expected) return;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(status[t], CRATEWISE_OK) << t;
+        EXPECT_TRUE(found[t] == expected) << t;
+    }
+}
+
 // The build hands this test the project's version as three numbers of its
 // own, apart from the generated header.
 TEST(Version, MacrosAndCallsAreTheProjectVersion) {
@@ -144,6 +197,7 @@ TEST(Version, MacrosAndCallsAreTheProjectVersion) {
     const long number = CRATEWISE_TEST_PROJECT_MAJOR * 10000L + CRATEWISE_TEST_PROJECT_MINOR * 100L +
                         CRATEWISE_TEST_PROJECT_PATCH;
     EXPECT_EQ(CRATEWISE_VERSION_NUMBER, number);
+    EXPECT_EQ(static_cast<long>(cratewise_version_number()), number);
 }
 
 }  // namespace

@@ -16,8 +16,13 @@
 //       }
 //   }
 //
-// Link with Cratewise::cratewise (CMake) or `pkg-config --libs cratewise`.
-// C programs use <cratewise/cratewise.h> instead.
+// The library keeps no state between calls, so calls may run at the same
+// time on different threads, also over the same text.
+//
+// Link with Cratewise::cratewise (the shared library) or
+// Cratewise::cratewise_static (CMake), or with `pkg-config --libs cratewise`
+// (`--static` for the static one). C programs use <cratewise/cratewise.h>
+// instead.
 #pragma once
 
 #include <cstddef>

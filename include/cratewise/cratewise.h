@@ -5,7 +5,10 @@
  * interface can call it. The library prints nothing and touches no file.
  *
  *     cratewise_layout layout;
- *     if (cratewise_find_puzzles(text, length, &layout) == CRATEWISE_OK) {
+ *     int status = cratewise_find_puzzles(text, length, &layout);
+ *     if (status != CRATEWISE_OK) {
+ *         fprintf(stderr, "%s\n", cratewise_error_message(status));
+ *     } else {
  *         for (size_t k = 0; k < layout.puzzle_count; ++k) {
  *             const cratewise_puzzle *puzzle = &layout.puzzles[k];
  *             ... text + puzzle->map.begin, puzzle->map.end - puzzle->map.begin ...
@@ -13,8 +16,17 @@
  *         cratewise_free_layout(&layout);
  *     }
  *
- * Link with `pkg-config --libs cratewise`: the library is written in C++,
- * so a C program links the C++ runtime too, which pkg-config names. */
+ * A filled layout must be freed with cratewise_free_layout before it is
+ * filled again: a second call overwrites it and the first array is lost.
+ *
+ * The library keeps no state between calls, so calls on different layouts
+ * may run at the same time on different threads, also over the same text;
+ * calls on one layout must not.
+ *
+ * Link with `pkg-config --libs cratewise` for the shared library, or
+ * `pkg-config --static --libs cratewise` for the static one, which is
+ * written in C++: a C program then links the C++ runtime too, which
+ * pkg-config names. */
 #ifndef CRATEWISE_CRATEWISE_H
 #define CRATEWISE_CRATEWISE_H
 
@@ -28,26 +40,34 @@
 extern "C" {
 #endif
 
-/* Bytes from begin up to, not including, end: whole lines, ends included. */
+/* Bytes from begin up to, not including, end: always whole lines, line ends
+ * included. */
 typedef struct cratewise_range {
     size_t begin;
     size_t end;
 } cratewise_range;
 
-/* One puzzle; the three parts follow one another and make up whole. */
+/* One puzzle. The three parts follow one another without a gap and make up
+ * `whole`. */
 typedef struct cratewise_puzzle {
-    cratewise_range whole;     /* what the tool writes for it after the header */
-    cratewise_range above_map; /* title and comment lines */
-    cratewise_range map;       /* the map rows */
-    cratewise_range below_map; /* notes, and text down to the next puzzle */
+    /* everything the tool writes for it after the header */
+    cratewise_range whole;
+    /* title and comment lines, and a blank line between them and the map */
+    cratewise_range above_map;
+    /* the map rows */
+    cratewise_range map;
+    /* notes, and any text down to the next puzzle */
+    cratewise_range below_map;
 } cratewise_puzzle;
 
 typedef struct cratewise_layout {
     /* 1 with two or more maps: the tool writes one file per puzzle. With one
      * map its puzzle holds the map rows alone; with none there is no puzzle. */
     int splits;
-    cratewise_range header; /* starts at 0; empty when there is none */
-    size_t puzzle_count;    /* one puzzle per map */
+    /* The set's own text that tops every file; it always starts at 0, and is
+     * empty when there is none or when the collection does not split. */
+    cratewise_range header;
+    size_t puzzle_count; /* one puzzle per map */
     /* puzzle_count entries owned by the library: release them with
      * cratewise_free_layout, never with free. NULL when puzzle_count is 0. */
     cratewise_puzzle* puzzles;
@@ -73,7 +93,8 @@ enum {
 
 /* Analyses length bytes at data, which may hold any bytes at all, and fills
  * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
- * safe to pass to cratewise_free_layout). */
+ * safe to pass to cratewise_free_layout). What *layout held before is
+ * overwritten, not freed: free a filled layout first. */
 CRATEWISE_EXPORT int cratewise_find_puzzles(const char* data, size_t length,
                                             cratewise_layout* layout);
 
@@ -106,8 +127,19 @@ CRATEWISE_EXPORT int cratewise_puzzle_file_name(const char* input_name, const ch
                                                 uint64_t k, uint64_t n, char* buffer,
                                                 size_t capacity, size_t* length);
 
-/* CRATEWISE_VERSION_STRING of the library that was linked. */
+/* A text for each status above, the same in every release: "no error",
+ * "out of memory", "invalid argument", "buffer too small", "header search
+ * ran out of memory"; "unknown error" for any other number. Never NULL; the
+ * text is the library's own and lives as long as the program. */
+CRATEWISE_EXPORT const char* cratewise_error_message(int status);
+
+/* CRATEWISE_VERSION_STRING of the library that was linked, which may be
+ * newer than the header a program was built with. */
 CRATEWISE_EXPORT const char* cratewise_version(void);
+
+/* CRATEWISE_VERSION_NUMBER of the library that was linked: 10000 * major +
+ * 100 * minor + patch, so that versions compare as numbers. */
+CRATEWISE_EXPORT unsigned cratewise_version_number(void);
 
 #ifdef __cplusplus
 }
