@@ -3,9 +3,11 @@
 // walks over a large text handle each line with a few mask operations
 // instead of testing every byte.
 //
-// Everything here has internal linkage: the header is also compiled with
-// AVX2 enabled (line_table_avx2.cpp), and those copies must never stand in
-// for the ones of a plain build.
+// The functions are built once per instruction set: a file of the line scan
+// defines CRATEWISE_SCAN_ISA (and CRATEWISE_SCAN_USES_SSE2 or _AVX2) before
+// it includes this, and gets them in a namespace of that name, so a copy
+// compiled for AVX2 can never stand in for a baseline one. Without the
+// macro only the mask type is declared.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +15,10 @@
 
 #include "byte_classes.h"
 
-#if defined(__SSE2__)
+#if defined(CRATEWISE_SCAN_USES_SSE2)
 #include <emmintrin.h>
 #endif
-#if defined(__AVX2__)
+#if defined(CRATEWISE_SCAN_USES_AVX2)
 #include <immintrin.h>
 #endif
 
@@ -24,27 +26,51 @@ namespace cratewise {
 
 inline constexpr std::size_t kBlockBytes = 64;
 
-// Bit i of each mask describes byte i of a block.
+// Bit i of each mask describes byte i of a block. Trivial, so that no
+// constructor of it is shared between the builds.
 struct BlockMasks {
-    std::uint64_t cr = 0;
-    std::uint64_t lf = 0;
-    std::uint64_t visible = 0;
+    std::uint64_t cr;
+    std::uint64_t lf;
+    std::uint64_t visible;
     // Neither one of "# .$*@+" and NUL nor a line end: a byte that keeps a
     // row from being a plain map row. Line ends are left out so that a
     // line's mask may take in its terminator.
-    std::uint64_t not_map = 0;
-    std::uint64_t semicolon = 0;  // ";", which in column one marks a comment
+    std::uint64_t not_map;
+    std::uint64_t semicolon;  // ";", which in column one marks a comment
 };
 
+}  // namespace cratewise
+
+#if defined(CRATEWISE_SCAN_ISA)
+
+namespace cratewise::CRATEWISE_SCAN_ISA {
+
 namespace {
+
+// The byte classes as a plain array of this build's own: the accessors of
+// the shared std::array would be emitted, and shared, by every object.
+struct ClassTable {
+    std::uint8_t of[256];
+};
+
+constexpr ClassTable make_class_table() {
+    ClassTable table{};
+    const std::array<std::uint8_t, 256> classes = make_byte_classes();
+    for (int b = 0; b < 256; ++b) table.of[b] = classes[b];
+    return table;
+}
+
+inline constexpr ClassTable kClasses = make_class_table();
+
+inline unsigned class_of(unsigned char c) { return kClasses.of[c]; }
 
 // The masks for the n <= 64 bytes at p, byte by byte from the class table:
 // the way for the short last block, and where no SIMD is at hand. Bits from
 // n on are 0.
 inline BlockMasks block_masks_scalar(const unsigned char* p, std::size_t n) {
-    BlockMasks m;
+    BlockMasks m{};
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned c = kByteClasses[p[i]];
+        const unsigned c = class_of(p[i]);
         m.cr |= std::uint64_t{p[i] == '\r'} << i;
         m.lf |= std::uint64_t{p[i] == '\n'} << i;
         m.visible |= std::uint64_t{(c & kVisible) != 0} << i;
@@ -54,10 +80,10 @@ inline BlockMasks block_masks_scalar(const unsigned char* p, std::size_t n) {
     return m;
 }
 
-#if defined(__SSE2__)
+#if defined(CRATEWISE_SCAN_USES_SSE2)
 // The masks of the 64 bytes at p, 16 at a time.
 inline BlockMasks block_masks_sse2(const unsigned char* p) {
-    BlockMasks m;
+    BlockMasks m{};
     auto bits = [](__m128i matches) {
         return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))};
     };
@@ -86,12 +112,12 @@ inline BlockMasks block_masks_sse2(const unsigned char* p) {
 }
 #endif
 
-#if defined(__AVX2__)
+#if defined(CRATEWISE_SCAN_USES_AVX2)
 // The masks of the 64 bytes at p, 32 at a time. The map characters and line
 // ends are found by their two nibbles: each low nibble looks up the rows of
 // high nibbles (0, 2 or 4) in which it stands for such a byte.
 inline BlockMasks block_masks_avx2(const unsigned char* p) {
-    BlockMasks m;
+    BlockMasks m{};
     // Rows: bit 0 for 0x0_ (NUL, LF, CR), bit 1 for 0x2_ (" #$*+."), bit 2 for 0x4_ ("@").
     const __m256i by_low = _mm256_setr_epi8(7, 0, 0, 2, 2, 0, 0, 0, 0, 0, 3, 2, 0, 1, 2, 0,  //
                                             7, 0, 0, 2, 2, 0, 0, 0, 0, 0, 3, 2, 0, 1, 2, 0);
@@ -121,12 +147,12 @@ inline BlockMasks block_masks_avx2(const unsigned char* p) {
 }
 #endif
 
-// The masks for the n <= 64 bytes at p with the widest instructions this
-// file is compiled for; bits from n on are 0.
-inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
-#if defined(__AVX2__)
+// The masks for the n <= 64 bytes at p with this build's instructions;
+// bits from n on are 0.
+inline BlockMasks masks_of_block(const unsigned char* p, std::size_t n) {
+#if defined(CRATEWISE_SCAN_USES_AVX2)
     if (n == kBlockBytes) return block_masks_avx2(p);
-#elif defined(__SSE2__)
+#elif defined(CRATEWISE_SCAN_USES_SSE2)
     if (n == kBlockBytes) return block_masks_sse2(p);
 #endif
     return block_masks_scalar(p, n);
@@ -134,4 +160,6 @@ inline BlockMasks block_masks(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-}  // namespace cratewise
+}  // namespace cratewise::CRATEWISE_SCAN_ISA
+
+#endif

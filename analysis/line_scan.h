@@ -1,20 +1,31 @@
 // SPDX-License-Identifier: MIT
 // Cutting a text into lines and classifying them, as compiled for one
-// instruction set: line_table.cpp builds it for the machine's baseline and
-// line_table_avx2.cpp for processors with AVX2, and the line table calls
-// whichever the processor running it has. Internal linkage throughout, so
-// neither build can stand in for the other.
+// instruction set: line_table_scalar.cpp builds it without SIMD,
+// line_table_sse2.cpp with SSE2 and line_table_avx2.cpp with AVX2, each
+// into the namespace CRATEWISE_SCAN_ISA names (see block_masks.h), and the
+// line table calls the one chosen at run time (scan_paths.h). Nothing here
+// is shared between the builds: not even the inline helpers of the line
+// table's header are called, as their one copy in the program could be
+// any build's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#if !defined(CRATEWISE_SCAN_ISA)
+#error "line_scan.h is included by a build of the line scan, after it names its instruction set"
+#endif
+
 #include "block_masks.h"
 #include "line_table.h"
+#include "scan_paths.h"
 
-namespace cratewise {
+namespace cratewise::CRATEWISE_SCAN_ISA {
 
 namespace {
+
+// This build's is_map_line.
+inline bool is_map_entry(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }
 
 inline std::size_t block_size(std::size_t base, std::size_t length) {
     return length - base < kBlockBytes ? length - base : kBlockBytes;
@@ -26,7 +37,7 @@ inline std::size_t block_size(std::size_t base, std::size_t length) {
 inline bool is_wide_map_row(const unsigned char* line, std::size_t length) {
     bool wall = false;
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned c = kByteClasses[line[i]];
+        const unsigned c = class_of(line[i]);
         if ((c & (kWideMapChar | kTerminator)) == 0) return false;
         wall = wall || (c & kWall) != 0;
     }
@@ -41,7 +52,7 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
     std::size_t i = 0;
     // Byte counters, summed before they can overflow. Each step also looks
     // at the byte after its own, so the steps stop one short of the end.
-#if defined(__AVX2__)
+#if defined(CRATEWISE_SCAN_USES_AVX2)
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
     const __m256i zero = _mm256_setzero_si256();
     while (i + 33 <= length) {
@@ -55,13 +66,14 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
                 _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, cr)));
             ends = _mm256_sub_epi8(ends, line_end);
         }
+        // Four sums of at most 8 * 255 each, in the low halves of the lanes.
         const __m256i sums = _mm256_sad_epu8(ends, zero);
-        lines += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+        const __m128i halves =
+            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        lines += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
     }
-#elif defined(__SSE2__)
+#elif defined(CRATEWISE_SCAN_USES_SSE2)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
     while (i + 17 <= length) {
         __m128i ends = zero;
@@ -103,7 +115,7 @@ inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const ta
     LineEntry* line = table;
     auto store = [&](LineEntry e) {
         if constexpr (kCompact) {
-            const bool map = is_map_line(e);
+            const bool map = is_map_entry(e);
             const bool goes_on = map && in_block;
             puzzles += map && !in_block;
             in_block = map;
@@ -119,7 +131,7 @@ inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const ta
     std::uint64_t earlier_visible = 0, earlier_not_map = 0;
     auto entry = [bytes](std::size_t start, std::size_t end, std::uint64_t visible,
                          std::uint64_t not_map) {
-        LineEntry e;
+        LineEntry e{};
         e.start = start;
         e.is_blank = visible == 0;
         e.is_map_chars = not_map == 0 || is_wide_map_row(bytes + start, end - start);
@@ -127,7 +139,7 @@ inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const ta
     };
     for (std::size_t base = 0; base < length && line != table_end; base += kBlockBytes) {
         const std::size_t size = block_size(base, length);
-        const BlockMasks m = block_masks(bytes + base, size);
+        const BlockMasks m = masks_of_block(bytes + base, size);
         // The last byte of each line end: an LF, or a CR that no LF follows,
         // looking into the next block for the LF of a CR LF across the edge.
         const std::uint64_t next_is_lf =
@@ -166,4 +178,21 @@ inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const ta
 
 }  // namespace
 
-}  // namespace cratewise
+// The entry points of this build, declared in scan_paths.h.
+
+std::size_t count_lines(const char* data, std::size_t length) {
+    return count_lines_here(data, length);
+}
+
+void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
+    classify_lines_here<false>(table, table + count, data, length);
+}
+
+ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity, const char* data,
+                                          std::size_t length) {
+    return classify_lines_here<true>(table, table + capacity, data, length);
+}
+
+BlockMasks block_masks(const unsigned char* p, std::size_t n) { return masks_of_block(p, n); }
+
+}  // namespace cratewise::CRATEWISE_SCAN_ISA

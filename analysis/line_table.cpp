@@ -1,26 +1,46 @@
 // SPDX-License-Identifier: MIT
 #include "line_table.h"
 
-#include "line_scan.h"
-#include "line_scan_avx2.h"
+#include "scan_paths.h"
 
 namespace cratewise {
 
-// The widest path the processor running this has.
+// The path chosen for this run.
 std::size_t count_lines(const char* data, std::size_t length) {
-    if (avx2_available()) return count_lines_avx2(data, length);
-    return count_lines_here(data, length);
+    switch (scan_choice().path) {
+        case ScanPath::avx2:
+            return avx2::count_lines(data, length);
+        case ScanPath::sse2:
+            return sse2::count_lines(data, length);
+        case ScanPath::scalar:
+            break;
+    }
+    return scalar::count_lines(data, length);
 }
 
 void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
-    if (avx2_available()) return classify_lines_avx2(table, count, data, length);
-    classify_lines_here<false>(table, table + count, data, length);
+    switch (scan_choice().path) {
+        case ScanPath::avx2:
+            return avx2::classify_lines(table, count, data, length);
+        case ScanPath::sse2:
+            return sse2::classify_lines(table, count, data, length);
+        case ScanPath::scalar:
+            break;
+    }
+    scalar::classify_lines(table, count, data, length);
 }
 
-ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity,
-                                          const char* data, std::size_t length) {
-    if (avx2_available()) return classify_and_number_lines_avx2(table, capacity, data, length);
-    return classify_lines_here<true>(table, table + capacity, data, length);
+ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity, const char* data,
+                                          std::size_t length) {
+    switch (scan_choice().path) {
+        case ScanPath::avx2:
+            return avx2::classify_and_number_lines(table, capacity, data, length);
+        case ScanPath::sse2:
+            return sse2::classify_and_number_lines(table, capacity, data, length);
+        case ScanPath::scalar:
+            break;
+    }
+    return scalar::classify_and_number_lines(table, capacity, data, length);
 }
 
 PuzzleNumber number_puzzles(LineEntry* table, std::size_t count) {

@@ -60,8 +60,8 @@ struct ClassifiedLines {
 // at least as many entries as the text has lines, plus the sentinel:
 // capacity is that room less the sentinel, and length always fits. Does not
 // set the sentinel.
-ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity,
-                                          const char* data, std::size_t length);
+ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity, const char* data,
+                                          std::size_t length);
 
 // A map line is a non-blank line made only of map characters.
 inline bool is_map_line(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         case Request::split:
             break;
     }
+    if (const int refused = check_simd_setting(); refused != 0) return refused;
     if (!line.settings.quiet) print_banner();
     return load_collection(line.path, line.settings);
 }

@@ -60,6 +60,13 @@ int report_no_memory(std::uint64_t size) {
 
 }  // namespace
 
+int check_simd_setting() {
+    const SimdRequest request = simd_request();
+    if (request != SimdRequest::unknown && request != SimdRequest::unavailable) return 0;
+    print_simd_setting_refused(std::getenv("CRATEWISE_SIMD"), request == SimdRequest::unknown);
+    return EINVAL;
+}
+
 int load_collection(const char* path, const RunSettings& settings) {
     platform::InputStatus input;
     if (!platform::query_input(path, input)) return report_failed_call(errno, "stat(%s)", path);

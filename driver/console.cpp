@@ -88,6 +88,16 @@ int report_failed_call(int error, const char* call_format, ...) {
     return error;
 }
 
+void print_simd_setting_refused(const char* setting, bool unknown) {
+    if (unknown) {
+        std::printf("%s: CRATEWISE_SIMD=%s: no such path; use scalar, sse2 or avx2.\n",
+                    kProgramName, setting);
+    } else {
+        std::printf("%s: CRATEWISE_SIMD=%s: this processor or build cannot run that path.\n",
+                    kProgramName, setting);
+    }
+}
+
 void print_zero_length_file(const char* path) {
     std::printf("%s: zero-length file (%s)\n", kProgramName, path);
 }

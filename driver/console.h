@@ -25,6 +25,9 @@ __attribute__((format(printf, 2, 3)))
 #endif
 int report_failed_call(int error, const char* call_format, ...);
 
+// CRATEWISE_SIMD names no build of the line scan (unknown), or one that
+// cannot run here.
+void print_simd_setting_refused(const char* setting, bool unknown);
 void print_zero_length_file(const char* path);
 void print_no_puzzles(const char* path);
 void print_only_one_puzzle(const char* path);

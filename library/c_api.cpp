@@ -96,6 +96,22 @@ extern "C" const char* cratewise_error_message(int status) {
     return "unknown error";
 }
 
+extern "C" const char* cratewise_simd_path(void) { return cratewise::simd_path(); }
+
+extern "C" int cratewise_simd_request(void) {
+    switch (cratewise::simd_request()) {
+        case cratewise::SimdRequest::honoured:
+            return CRATEWISE_SIMD_HONOURED;
+        case cratewise::SimdRequest::unknown:
+            return CRATEWISE_SIMD_UNKNOWN;
+        case cratewise::SimdRequest::unavailable:
+            return CRATEWISE_SIMD_UNAVAILABLE;
+        case cratewise::SimdRequest::unset:
+            break;
+    }
+    return CRATEWISE_SIMD_UNSET;
+}
+
 extern "C" const char* cratewise_version(void) { return cratewise::version(); }
 
 extern "C" unsigned cratewise_version_number(void) { return CRATEWISE_VERSION_NUMBER; }

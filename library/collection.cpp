@@ -7,6 +7,7 @@
 #include "array_size.h"
 #include "groups.h"
 #include "memory.h"
+#include "scan_paths.h"
 #include "table_analysis.h"
 
 namespace cratewise {
@@ -57,6 +58,22 @@ CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOp
     layout.puzzles = puzzle_layouts(memory.table.get(), analysis.count,
                                     static_cast<std::uint64_t>(analysis.puzzles));
     return layout;
+}
+
+const char* simd_path() { return scan_path_name(scan_choice().path); }
+
+SimdRequest simd_request() {
+    switch (scan_choice().request) {
+        case ScanRequest::honoured:
+            return SimdRequest::honoured;
+        case ScanRequest::unknown:
+            return SimdRequest::unknown;
+        case ScanRequest::unavailable:
+            return SimdRequest::unavailable;
+        case ScanRequest::unset:
+            break;
+    }
+    return SimdRequest::unset;
 }
 
 const char* version() { return CRATEWISE_VERSION_STRING; }

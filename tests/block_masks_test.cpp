@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "line_scan_avx2.h"
+#include "scan_paths.h"
 #include "tests/reference_model.h"
 
 namespace cratewise {
@@ -44,11 +44,14 @@ TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
                 std::fill(std::begin(block), std::end(block),
                           static_cast<unsigned char>(background));
                 block[at] = static_cast<unsigned char>(value);
-                const BlockMasks fast = block_masks_sse2(block);
-                const BlockMasks plain = block_masks_scalar(block, kBlockBytes);
-                // The AVX2 build, where the processor has it; the baseline again elsewhere.
-                const BlockMasks wide =
-                    avx2_available() ? block_masks_of_avx2(block) : block_masks(block, kBlockBytes);
+                const BlockMasks plain = scalar::block_masks(block, kBlockBytes);
+                // The SIMD builds, where the processor has them; the scalar one again elsewhere.
+                const BlockMasks fast = scan_path_available(ScanPath::sse2)
+                                            ? sse2::block_masks(block, kBlockBytes)
+                                            : plain;
+                const BlockMasks wide = scan_path_available(ScanPath::avx2)
+                                            ? avx2::block_masks(block, kBlockBytes)
+                                            : plain;
                 for (int i = 0; i < static_cast<int>(kBlockBytes); ++i) {
                     const Bits expected = defined(block[i]);
                     if (bits_at(fast, i) == expected && bits_at(plain, i) == expected &&
@@ -66,24 +69,30 @@ TEST(BlockMasks, EveryByteValueAtEveryPositionOfABlock) {
     }
 }
 
-TEST(BlockMasks, TheAvx2PathIsTestedWhereThereIsOne) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+TEST(BlockMasks, TheSimdPathsAreTestedWhereThereAreAny) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    EXPECT_TRUE(scan_path_available(ScanPath::sse2)) << "built without its SSE2 path";
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2";
-    EXPECT_TRUE(avx2_available()) << "built without its AVX2 path";
+    EXPECT_TRUE(scan_path_available(ScanPath::avx2)) << "built without its AVX2 path";
 #else
-    GTEST_SKIP() << "not an x86-64 build";
+    GTEST_SKIP() << "not an x86 build";
 #endif
 }
 
-// A short block leaves the bits past its end clear.
+// A short block leaves the bits past its end clear, in every build.
 TEST(BlockMasks, ShortBlockHasNoBitsPastItsEnd) {
     unsigned char block[kBlockBytes];
     std::fill(std::begin(block), std::end(block), '#');
-    for (std::size_t n = 0; n < kBlockBytes; ++n) {
-        const BlockMasks m = block_masks(block, n);
-        const std::uint64_t inside = n == 0 ? 0 : (~std::uint64_t{0} >> (kBlockBytes - n));
-        EXPECT_EQ(m.visible, inside) << n;
-        EXPECT_EQ(m.not_map, 0u) << n;
+    using Masks = BlockMasks (*)(const unsigned char*, std::size_t);
+    const Masks builds[] = {scalar::block_masks, sse2::block_masks, avx2::block_masks};
+    for (const ScanPath path : {ScanPath::scalar, ScanPath::sse2, ScanPath::avx2}) {
+        if (!scan_path_available(path)) continue;
+        for (std::size_t n = 0; n < kBlockBytes; ++n) {
+            const BlockMasks m = builds[static_cast<int>(path)](block, n);
+            const std::uint64_t inside = n == 0 ? 0 : (~std::uint64_t{0} >> (kBlockBytes - n));
+            EXPECT_EQ(m.visible, inside) << scan_path_name(path) << " " << n;
+            EXPECT_EQ(m.not_map, 0u) << scan_path_name(path) << " " << n;
+        }
     }
 }
 

@@ -12,6 +12,8 @@ set(expected
   "cratewise::find_puzzles"
   "cratewise::puzzle_file_name"
   "cratewise::puzzle_file_name"
+  "cratewise::simd_path"
+  "cratewise::simd_request"
   "cratewise::version"
   "typeinfo for cratewise::OutOfMemory"
   "typeinfo name for cratewise::OutOfMemory"
@@ -21,6 +23,8 @@ set(expected
   "cratewise_find_puzzles_with"
   "cratewise_free_layout"
   "cratewise_puzzle_file_name"
+  "cratewise_simd_path"
+  "cratewise_simd_request"
   "cratewise_version"
   "cratewise_version_number"
 )

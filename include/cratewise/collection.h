@@ -117,6 +117,23 @@ CRATEWISE_EXPORT std::size_t puzzle_file_name(std::string_view input_name,
                                               std::string_view extension, std::uint64_t k,
                                               std::uint64_t n, char* buffer, std::size_t capacity);
 
+// The build of the line scan in use: "scalar" (no SIMD), "sse2" or "avx2".
+// The environment variable CRATEWISE_SIMD, read once at the first call
+// that scans, names the one to use; unset or empty, the widest the processor
+// has is used, and so it is when the variable names no build or one this
+// build or processor lacks (see simd_request). The bytes found are the same
+// with every build.
+CRATEWISE_EXPORT const char* simd_path();
+
+// What became of CRATEWISE_SIMD.
+enum class SimdRequest {
+    unset,        // not set, or empty
+    honoured,     // simd_path() is the build it names
+    unknown,      // it names none of "scalar", "sse2" and "avx2"
+    unavailable,  // this library or the processor lacks the build it names
+};
+CRATEWISE_EXPORT SimdRequest simd_request();
+
 // CRATEWISE_VERSION_STRING of the library that was linked, which may be
 // newer than the header a program was built with.
 CRATEWISE_EXPORT const char* version();

@@ -127,6 +127,22 @@ CRATEWISE_EXPORT int cratewise_puzzle_file_name(const char* input_name, const ch
                                                 uint64_t k, uint64_t n, char* buffer,
                                                 size_t capacity, size_t* length);
 
+/* The build of the line scan in use: "scalar" (no SIMD), "sse2" or "avx2".
+ * The environment variable CRATEWISE_SIMD, read once at the first call that
+ * scans, names it; unset or empty, the widest the processor has is used,
+ * and so it is when the variable names no build or one this library or the
+ * processor lacks (see cratewise_simd_request). */
+CRATEWISE_EXPORT const char* cratewise_simd_path(void);
+
+/* What became of CRATEWISE_SIMD: one of these. */
+enum {
+    CRATEWISE_SIMD_UNSET = 0,      /* not set, or empty */
+    CRATEWISE_SIMD_HONOURED = 1,   /* cratewise_simd_path() is the build it names */
+    CRATEWISE_SIMD_UNKNOWN = 2,    /* it names none of "scalar", "sse2" and "avx2" */
+    CRATEWISE_SIMD_UNAVAILABLE = 3 /* this library or the processor lacks the build it names */
+};
+CRATEWISE_EXPORT int cratewise_simd_request(void);
+
 /* A text for each status above, the same in every release: "no error",
  * "out of memory", "invalid argument", "buffer too small", "header search
  * ran out of memory"; "unknown error" for any other number. Never NULL; the

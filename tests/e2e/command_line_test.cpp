@@ -115,3 +115,69 @@ TEST(CommandLine, DirectoryAsInputIsAFailedRead) {
 
 }  // namespace
 }  // namespace cratewise::e2e
+
+namespace cratewise::e2e {
+namespace {
+
+// A CRATEWISE_SIMD the tool cannot follow stops it before it prints or
+// writes anything else; an empty one is as if unset.
+TEST(SimdSetting, UnknownPathStopsTheRunBeforeAnything) {
+    ScratchDir dir;
+    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
+    write_file(dir / "set.txt", set);
+    const auto before = read_tree(dir.path());
+    struct Case {
+        const char* setting;
+        std::vector<std::string> args;
+    };
+    for (const Case& c : std::vector<Case>{{"avx512", {"set.txt"}},
+                                           {"SSE2", {"-q", "set.txt"}},
+                                           {"scalar ", {"set.txt", "hsb"}}}) {
+        SCOPED_TRACE(c.setting);
+        const ToolRun run =
+            run_tool(dir.path(), c.args, with_environment({{"CRATEWISE_SIMD", c.setting}}));
+        EXPECT_EQ(run.out, std::string("Cratewise: CRATEWISE_SIMD=") + c.setting +
+                               ": no such path; use scalar, sse2 or avx2.\n");
+        EXPECT_EQ(run.status, EINVAL);
+        EXPECT_EQ(read_tree(dir.path()), before);
+    }
+    const ToolRun run =
+        run_tool(dir.path(), {"-q", "set.txt"}, with_environment({{"CRATEWISE_SIMD", ""}}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir / "set_2.xsb"), "; 2\n#.$@#\n");
+}
+
+// Every path this processor has splits alike; one it lacks is refused.
+TEST(SimdSetting, EachPathOfTheProcessorOrARefusal) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2");
+#else
+    GTEST_SKIP() << "not an x86 build";
+    const bool has_avx2 = false;
+#endif
+    const std::string set = "Set\r\n; 1\r\n#@$.#\r\n\r\n; 2\r\n#.$@#\r\n";
+    for (const char* path : {"scalar", "sse2", "avx2"}) {
+        SCOPED_TRACE(path);
+        ScratchDir dir;
+        write_file(dir / "set.txt", set);
+        const ToolRun run =
+            run_tool(dir.path(), {"-q", "set.txt"}, with_environment({{"CRATEWISE_SIMD", path}}));
+        if (std::string(path) == "avx2" && !has_avx2) {
+            EXPECT_EQ(
+                run.out,
+                "Cratewise: CRATEWISE_SIMD=avx2: this processor or build cannot run that path.\n");
+            EXPECT_EQ(run.status, EINVAL);
+            EXPECT_EQ(read_tree(dir.path()).size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_file(dir / "set_1.xsb"), "Set\r\n; 1\r\n#@$.#\r\n");
+        EXPECT_EQ(read_file(dir / "set_2.xsb"), "Set\r\n; 2\r\n#.$@#\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace cratewise::e2e

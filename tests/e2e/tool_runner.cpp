@@ -130,6 +130,9 @@ ToolRun run_command(const fs::path& cwd, std::vector<std::string> command,
             const int null_fd = open("/dev/null", O_RDONLY);
             dup2(null_fd, STDIN_FILENO);
         }
+        for (const auto& [name, value] : options.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         if (!options.faults.empty()) {
             setenv("LD_PRELOAD", CRATEWISE_FAULT_LIBRARY, 1);
             for (const auto& [name, value] : options.faults) setenv(name.c_str(), value.c_str(), 1);

@@ -15,6 +15,8 @@ struct ToolOptions {
     // Variables for the fault-injection library, loaded when any is given
     // (see fault_injection.cpp).
     std::map<std::string, std::string> faults;
+    // Set in the tool's environment (over what the test itself was given).
+    std::map<std::string, std::string> environment;
     // Fed to the tool's standard input through a pipe; without it the
     // tool reads /dev/null there.
     const std::string* input = nullptr;
@@ -23,6 +25,12 @@ struct ToolOptions {
 inline ToolOptions memory_limited(unsigned long long bytes) {
     ToolOptions options;
     options.memory_limit = bytes;
+    return options;
+}
+
+inline ToolOptions with_environment(std::map<std::string, std::string> environment) {
+    ToolOptions options;
+    options.environment = std::move(environment);
     return options;
 }
 

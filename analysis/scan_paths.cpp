@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Compiled for the baseline instruction set, as it decides whether the wider
+// builds may run at all. The build system defines CRATEWISE_SCAN_HAS_SSE2 and
+// CRATEWISE_SCAN_HAS_AVX2 when it compiled those builds with their
+// instructions.
+#include "scan_paths.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace cratewise {
+
+const char* scan_path_name(ScanPath path) {
+    switch (path) {
+        case ScanPath::avx2:
+            return "avx2";
+        case ScanPath::sse2:
+            return "sse2";
+        case ScanPath::scalar:
+            break;
+    }
+    return "scalar";
+}
+
+bool scan_path_available(ScanPath path) {
+    switch (path) {
+        case ScanPath::scalar:
+            return true;
+        case ScanPath::sse2:
+#if defined(CRATEWISE_SCAN_HAS_SSE2)
+            __builtin_cpu_init();  // in case this runs before the constructors
+            return __builtin_cpu_supports("sse2");
+#else
+            return false;
+#endif
+        case ScanPath::avx2:
+#if defined(CRATEWISE_SCAN_HAS_AVX2)
+            // Every processor with AVX2 has BMI1 and BMI2 as well, but ask
+            // anyway: the build uses all three.
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("bmi2");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+ScanPath best_scan_path() {
+    for (const ScanPath path : {ScanPath::avx2, ScanPath::sse2}) {
+        if (scan_path_available(path)) return path;
+    }
+    return ScanPath::scalar;
+}
+
+ScanChoice choose_scan_path(const char* setting) {
+    const ScanPath best = best_scan_path();
+    if (!setting || !*setting) return {best, ScanRequest::unset};
+    for (const ScanPath path : {ScanPath::scalar, ScanPath::sse2, ScanPath::avx2}) {
+        if (std::strcmp(setting, scan_path_name(path)) != 0) continue;
+        if (!scan_path_available(path)) return {best, ScanRequest::unavailable};
+        return {path, ScanRequest::honoured};
+    }
+    return {best, ScanRequest::unknown};
+}
+
+const ScanChoice& scan_choice() {
+    static const ScanChoice choice = choose_scan_path(std::getenv("CRATEWISE_SIMD"));
+    return choice;
+}
+
+}  // namespace cratewise
