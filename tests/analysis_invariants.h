@@ -10,6 +10,7 @@
 
 #include "cratewise/collection.h"
 #include "table_analysis.h"
+#include "tests/poisoned_table.h"
 #include "tests/reference_model.h"
 
 namespace cratewise::testing {
@@ -76,7 +77,7 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
 // layout. Says what broke first, or "".
 inline std::string check_analysis(std::string_view text, TableAnalysis* analysis = nullptr) {
     const std::size_t lines = count_lines(text.data(), text.size());
-    std::vector<LineEntry> table(lines + 1);
+    std::vector<LineEntry> table = poisoned_table(lines + 1);
     const TableAnalysis result = analyse_table(table.data(), lines, text.data(), text.size());
     if (analysis) *analysis = result;
     const reference::Model model = reference::analyse(text);
@@ -87,6 +88,7 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
     }
     const std::size_t count = result.count;
     if (table[count].start != text.size()) return "sentinel is not at the end";
+    if (table[count].puzzle != 0) return "sentinel carries a puzzle";
     if (result.puzzles != model.puzzles) return "puzzle count";
     // Each entry is the model's next line, or when that is a map line, the
     // whole run of map lines from it.
@@ -109,7 +111,7 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
     if (i != lines) return "no entry for line " + std::to_string(i);
     if (result.header_length != model.header_length) return "header length";
     // The two steps apart, one entry a line, against the model too.
-    std::vector<LineEntry> apart(lines + 1);
+    std::vector<LineEntry> apart = poisoned_table(lines + 1);
     classify_lines(apart.data(), lines, text.data(), text.size());
     if (number_puzzles(apart.data(), lines) != model.puzzles) return "number_puzzles count";
     for (std::size_t k = 0; k < lines; ++k) {

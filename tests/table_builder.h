@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "line_table.h"
+#include "tests/poisoned_table.h"
 
 namespace cratewise::testing {
 
 // Counts, classifies and numbers the lines of text; the last entry is the sentinel.
 inline std::vector<LineEntry> build_table(std::string_view text) {
     const std::size_t count = count_lines(text.data(), text.size());
-    std::vector<LineEntry> table(count + 1);
+    std::vector<LineEntry> table = poisoned_table(count + 1);
     classify_lines(table.data(), count, text.data(), text.size());
     table[count].start = text.size();
     table[count].puzzle = 0;
