@@ -99,81 +99,157 @@ inline std::size_t count_lines_here(const char* data, std::size_t length) {
     return lines + (last != '\r' && last != '\n');
 }
 
-// Without kCompact, entry i is line i and every puzzle is 0: classify_lines.
-// With kCompact, one entry stands for a whole run of map lines, numbered as
-// number_puzzles numbers it, and every other line has an entry of its own:
-// classify_and_number_lines. The text may hold no more lines than the
-// table has entries before table_end.
+// What the walk over the text carries from line to line and block to block.
+struct ScanState {
+    LineEntry* line;         // the next entry to fill
+    std::size_t line_start;  // where the line being cut began
+    PuzzleNumber puzzles;    // map blocks so far
+    bool in_block;           // the line before was a map line
+};
+
+// Stores the line [state.line_start, end) with what its bytes showed.
+// Without kCompact every line gets the next entry and puzzle 0. With it, a
+// map line that goes on a run of map lines is stored in the next entry too,
+// but the entry is not taken, so the next line overwrites it: the run keeps
+// its first line's entry, and the walk needs no branch for it.
 template <bool kCompact>
-inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const table_end,
-                                           const char* data, std::size_t length) {
-    PuzzleNumber puzzles = 0;
-    bool in_block = false;  // the line before was a map line
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    // The next entry to fill. A map line that goes on a run is stored there
-    // too, without moving on, so the next line overwrites it: no branch.
-    LineEntry* line = table;
-    auto store = [&](LineEntry e) {
-        if constexpr (kCompact) {
-            const bool map = is_map_entry(e);
-            const bool goes_on = map && in_block;
-            puzzles += map && !in_block;
-            in_block = map;
-            e.puzzle = map ? puzzles : 0;
-            *line = e;
-            line += !goes_on;
-        } else {
-            *line++ = e;
-        }
-    };
-    std::size_t line_start = 0;
-    // What the bytes of a line that began in an earlier block have shown.
-    std::uint64_t earlier_visible = 0, earlier_not_map = 0;
-    auto entry = [bytes](std::size_t start, std::size_t end, std::uint64_t visible,
-                         std::uint64_t not_map) {
-        LineEntry e{};
-        e.start = start;
-        e.is_blank = visible == 0;
-        e.is_map_chars = not_map == 0 || is_wide_map_row(bytes + start, end - start);
-        return e;
-    };
-    for (std::size_t base = 0; base < length && line != table_end; base += kBlockBytes) {
+[[gnu::always_inline]] inline void store_line(ScanState& state, const unsigned char* bytes,
+                                              std::size_t end, bool blank, bool plain_map) {
+    bool map_chars = plain_map;
+    // A byte outside the plain map characters: the line may still be a row
+    // written with "-" or "_" as floor, which only a look at its bytes can
+    // tell. Text lines nearly always show it by their first byte, so the
+    // look is rarely taken.
+    if (!plain_map && (class_of(bytes[state.line_start]) & kWideMapChar) != 0) [[unlikely]] {
+        map_chars = is_wide_map_row(bytes + state.line_start, end - state.line_start);
+    }
+    LineEntry e{};
+    e.start = state.line_start;
+    e.is_blank = blank;
+    e.is_map_chars = map_chars;
+    if constexpr (kCompact) {
+        const bool map = map_chars && !blank;
+        const bool goes_on = map && state.in_block;
+        state.puzzles += map && !state.in_block;
+        state.in_block = map;
+        e.puzzle = state.puzzles & -PuzzleNumber{map};
+        *state.line = e;
+        state.line += !goes_on;
+    } else {
+        *state.line++ = e;
+    }
+    state.line_start = end;
+}
+
+// The masks of one block that the cutting of lines needs.
+struct LineMasks {
+    std::uint64_t ends;     // the last byte of each line end
+    std::uint64_t visible;  // visible bytes, less a ';' that starts a line
+    std::uint64_t not_map;  // bytes that keep a line from being a plain map row
+};
+
+// The line masks of the blocks from base on, up to `blocks` of them or the
+// end of the text; returns how many. A pass of its own, so that the SIMD
+// work and the line-by-line work each keep their registers.
+inline std::size_t line_masks(LineMasks* out, std::size_t blocks, const unsigned char* bytes,
+                              std::size_t base, std::size_t length, bool line_starts_at_base) {
+    std::size_t n = 0;
+    std::uint64_t starts_here = line_starts_at_base;
+    for (; n < blocks && base < length; ++n, base += kBlockBytes) {
         const std::size_t size = block_size(base, length);
         const BlockMasks m = masks_of_block(bytes + base, size);
         // The last byte of each line end: an LF, or a CR that no LF follows,
         // looking into the next block for the LF of a CR LF across the edge.
         const std::uint64_t next_is_lf =
             size == kBlockBytes && base + kBlockBytes < length && bytes[base + kBlockBytes] == '\n';
-        std::uint64_t ends = m.lf | (m.cr & ~((m.lf >> 1) | (next_is_lf << 63)));
+        const std::uint64_t ends = m.lf | (m.cr & ~((m.lf >> 1) | (next_is_lf << 63)));
         // A ';' in column one marks a comment: on its own it leaves the line
         // blank, though it is no map character.
-        const std::uint64_t starts = (ends << 1) | std::uint64_t{line_start == base};
+        const std::uint64_t starts = (ends << 1) | starts_here;
+        out[n] = {ends, m.visible & ~(m.semicolon & starts), m.not_map};
+        starts_here = ends >> 63;
+    }
+    return n;
+}
+
+// The lines that end in `blocks` blocks from base on, given their masks.
+// Returns false when the table filled up. A function of its own, kept out of
+// line, so that its few values stay in registers.
+template <bool kCompact>
+[[gnu::noinline]] bool store_block_lines(ScanState& shared, const LineMasks* masks,
+                                         std::size_t blocks, const unsigned char* bytes,
+                                         std::size_t base, LineEntry* const table_end,
+                                         bool& earlier_visible, bool& earlier_not_map) {
+    ScanState state = shared;
+    bool visible_before = earlier_visible, not_map_before = earlier_not_map;
+    bool full = false;
+    for (const LineMasks* m = masks; m != masks + blocks; ++m, base += kBlockBytes) {
+        std::uint64_t ends = m->ends;
         // A line that began in an earlier block takes in this block's first
         // byte, so what its earlier bytes showed can ride on that bit.
-        std::uint64_t visible =
-            (m.visible & ~(m.semicolon & starts)) | std::uint64_t{earlier_visible != 0};
-        std::uint64_t not_map = m.not_map | std::uint64_t{earlier_not_map != 0};
+        std::uint64_t visible = m->visible | visible_before;
+        std::uint64_t not_map = m->not_map | not_map_before;
         // Lines are taken from the low bits up; the bits of each line are
-        // cleared from the masks once it is stored.
-        while (ends != 0) {
-            const std::size_t line_end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
-            const std::uint64_t span = ends ^ (ends - 1);  // up to the lowest end, included
-            ends &= ends - 1;
-            store(entry(line_start, line_end, visible & span, not_map & span));
-            visible &= ~span;
-            not_map &= ~span;
-            line_start = line_end;
-            if (line == table_end) break;
+        // cleared from the masks once it is stored. A block holds at most 64
+        // line ends, so with that much room left no entry needs a check.
+        if (table_end - state.line > static_cast<std::ptrdiff_t>(kBlockBytes)) {
+            while (ends != 0) {
+                const std::size_t end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+                const std::uint64_t span = ends ^ (ends - 1);  // up to the lowest end, included
+                ends &= ends - 1;
+                store_line<kCompact>(state, bytes, end, (visible & span) == 0,
+                                     (not_map & span) == 0);
+                visible &= ~span;
+                not_map &= ~span;
+            }
+        } else {
+            while (ends != 0 && !full) {
+                const std::size_t end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+                const std::uint64_t span = ends ^ (ends - 1);
+                ends &= ends - 1;
+                store_line<kCompact>(state, bytes, end, (visible & span) == 0,
+                                     (not_map & span) == 0);
+                visible &= ~span;
+                not_map &= ~span;
+                full = state.line == table_end;
+            }
         }
         // The rest of the block belongs to a line that ends further on.
-        earlier_visible = visible;
-        earlier_not_map = not_map;
+        visible_before = visible != 0;
+        not_map_before = not_map != 0;
+        if (full) break;
+    }
+    shared = state;
+    earlier_visible = visible_before;
+    earlier_not_map = not_map_before;
+    return !full;
+}
+
+// Without kCompact, entry i is line i and every puzzle is 0: classify_lines.
+// With kCompact, one entry stands for a whole run of map lines, numbered as
+// number_puzzles numbers it, and every other line has an entry of its own:
+// classify_and_number_lines. Stops when the table is full.
+template <bool kCompact>
+inline ClassifiedLines classify_lines_here(LineEntry* table, LineEntry* const table_end,
+                                           const char* data, std::size_t length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    ScanState state{table, 0, 0, false};
+    // What the bytes of a line that began in an earlier block have shown.
+    bool earlier_visible = false, earlier_not_map = false;
+    constexpr std::size_t kChunk = 256;  // blocks: 16 KiB of text, 6 KiB of masks
+    LineMasks masks[kChunk];
+    bool room = state.line != table_end;
+    for (std::size_t base = 0; base < length && room; base += kChunk * kBlockBytes) {
+        const std::size_t blocks =
+            line_masks(masks, kChunk, bytes, base, length, state.line_start == base);
+        room = store_block_lines<kCompact>(state, masks, blocks, bytes, base, table_end,
+                                           earlier_visible, earlier_not_map);
     }
     // The unterminated last line.
-    if (line != table_end && line_start < length) {
-        store(entry(line_start, length, earlier_visible, earlier_not_map));
+    if (room && state.line_start < length) {
+        store_line<kCompact>(state, bytes, length, !earlier_visible, !earlier_not_map);
     }
-    return {static_cast<std::size_t>(line - table), puzzles};
+    return {static_cast<std::size_t>(state.line - table), state.puzzles};
 }
 
 }  // namespace

@@ -40,12 +40,18 @@ cmake --build "$build" -j "${JOBS:-8}" --target gen >/dev/null
 cmake --build "$build" -j "${JOBS:-8}" >/dev/null
 cmake --install "$build" --prefix "$build/compare-prefix" >/dev/null
 
-# One timing program against each library.
+# One timing program against each library, linked with its static archive
+# wherever there is one, so that both sides are called the same way.
 timing_for() {  # PREFIX OUTPUT
-  local pc; pc=$(dirname "$(find "$1" -name cratewise.pc | head -1)")
-  # shellcheck disable=SC2046
+  local pc archive libs
+  pc=$(dirname "$(find "$1" -name cratewise.pc | head -1)")
+  archive=$(find "$1" -name libcratewise.a | head -1)
+  libs=$(PKG_CONFIG_PATH="$pc" pkg-config --libs cratewise)
+  [ -n "$archive" ] && libs=${libs//-lcratewise/$archive}
+  # shellcheck disable=SC2046,SC2086
   g++ -std=c++20 -O2 -o "$2" "$root/bench/find_puzzles_timing.cpp" \
-    $(PKG_CONFIG_PATH="$pc" pkg-config --cflags --libs cratewise)
+    $(PKG_CONFIG_PATH="$pc" pkg-config --cflags cratewise) $libs
+  "$2" /dev/null 1 >/dev/null
 }
 timing_for "$base/prefix" "$base/find_puzzles_timing"
 timing_for "$build/compare-prefix" "$build/find_puzzles_timing"
@@ -79,8 +85,9 @@ if [ "$callgrind_puzzles" != 0 ] && command -v valgrind >/dev/null; then
   for side in baseline ours; do
     program="$build/find_puzzles_timing"; [ "$side" = baseline ] && program="$base/find_puzzles_timing"
     valgrind --tool=callgrind --callgrind-out-file="$work/$side.out" \
-      --toggle-collect='cratewise::find_puzzles*' "$program" "$work/small.txt" 1 >/dev/null 2>&1
-    ir=$(callgrind_annotate "$work/$side.out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
+      --toggle-collect='cratewise::find_puzzles(char const*, unsigned long)' "$program" "$work/small.txt" 1 >/dev/null 2>&1
+    ir=$(callgrind_annotate "$work/$side.out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
+    if [ -z "$ir" ] || [ "$ir" -lt 1000000 ]; then echo "  callgrind measured nothing for $side"; exit 1; fi
     printf '  %-9s %15s Ir\n' "$side" "$ir"
   done
 fi
