@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "attach.h"
 
+#include <algorithm>
+
 namespace cratewise {
 
-// Each pass walks the table once and carries `prev`, the puzzle of the line
-// handled just before (after it was handled). The walks differ only in
+// Each pass walks its entries once and carries `prev`, the puzzle of the
+// line handled just before (after it was handled). The walks differ only in
 // direction and in the rule applied to each line, so one template per
 // direction keeps the six passes to their rules.
 namespace {
@@ -12,10 +14,7 @@ namespace {
 // Four lines a step: the loop's own test and step would otherwise cost
 // nearly as much as the rule on each line.
 template <typename Rule>
-void walk_forwards(LineEntry* table, std::size_t count, Rule rule) {
-    PuzzleNumber prev = 0;
-    LineEntry* line = table;
-    LineEntry* const end = table + count;
+PuzzleNumber walk_forwards(LineEntry* line, LineEntry* const end, PuzzleNumber prev, Rule rule) {
     for (; end - line >= 4; line += 4) {
         prev = rule(line[0], prev);
         prev = rule(line[1], prev);
@@ -23,31 +22,49 @@ void walk_forwards(LineEntry* table, std::size_t count, Rule rule) {
         prev = rule(line[3], prev);
     }
     for (; line != end; ++line) prev = rule(*line, prev);
+    return prev;
 }
 
 template <typename Rule>
-void walk_backwards(LineEntry* table, std::size_t count, Rule rule) {
-    PuzzleNumber prev = 0;
-    LineEntry* line = table + count;  // one past the line to handle next
-    for (; line - table >= 4; line -= 4) {
+PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumber prev,
+                            Rule rule) {
+    // line is one past the entry to handle next.
+    for (; line - first >= 4; line -= 4) {
         prev = rule(line[-1], prev);
         prev = rule(line[-2], prev);
         prev = rule(line[-3], prev);
         prev = rule(line[-4], prev);
     }
-    while (line != table) {
+    while (line != first) {
         --line;
         prev = rule(*line, prev);
     }
+    return prev;
 }
 
 // The rules read the puzzle once and test the common case first: most
 // lines are left as they are.
 
+// Joins a blank unassigned line to the group below it; only one joins.
+PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
+    const PuzzleNumber puzzle = line.puzzle;
+    if (puzzle != 0 || prev == 0 || !line.is_blank) return puzzle;
+    line.puzzle = prev;
+    return 0;
+}
+
 // Joins a non-blank unassigned line to the group it touches.
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     if (puzzle != 0 || prev == 0 || line.is_blank) return puzzle;
+    line.puzzle = prev;
+    return prev;
+}
+
+// Joins any unassigned line to the group above it.
+PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
+    const PuzzleNumber puzzle = line.puzzle;
+    if (puzzle != 0 || prev == 0) return puzzle;
     line.puzzle = prev;
     return prev;
 }
@@ -60,49 +77,119 @@ PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     return 0;
 }
 
+// The last entry in [from, end) for which stable(entry) holds, or end.
+template <typename Stable>
+std::size_t last_stable(const LineEntry* table, std::size_t from, std::size_t end, Stable stable) {
+    for (std::size_t i = end; i > from; --i) {
+        if (stable(table[i - 1])) return i - 1;
+    }
+    return end;
+}
+
 }  // namespace
 
+PuzzleNumber attach_blank_above(LineEntry* table, std::size_t begin, std::size_t end,
+                                PuzzleNumber prev) {
+    return walk_backwards(table + begin, table + end, prev, join_blank_above);
+}
+
+PuzzleNumber attach_text_below(LineEntry* table, std::size_t begin, std::size_t end,
+                               PuzzleNumber prev) {
+    return walk_forwards(table + begin, table + end, prev, join_adjacent_text);
+}
+
+PuzzleNumber attach_text_above(LineEntry* table, std::size_t begin, std::size_t end,
+                               PuzzleNumber prev) {
+    return walk_backwards(table + begin, table + end, prev, join_adjacent_text);
+}
+
+PuzzleNumber fill_gaps(LineEntry* table, std::size_t begin, std::size_t end, PuzzleNumber prev) {
+    return walk_forwards(table + begin, table + end, prev, join_gap);
+}
+
+PuzzleNumber trim_leading_blanks(LineEntry* table, std::size_t begin, std::size_t end,
+                                 PuzzleNumber prev) {
+    return walk_forwards(table + begin, table + end, prev, drop_blank_at_group_edge);
+}
+
+PuzzleNumber trim_trailing_blanks(LineEntry* table, std::size_t begin, std::size_t end,
+                                  PuzzleNumber prev) {
+    return walk_backwards(table + begin, table + end, prev, drop_blank_at_group_edge);
+}
+
 void attach_blank_above(LineEntry* table, std::size_t count) {
-    walk_backwards(table, count, [](LineEntry& line, PuzzleNumber prev) -> PuzzleNumber {
-        const PuzzleNumber puzzle = line.puzzle;
-        if (puzzle != 0 || prev == 0 || !line.is_blank) return puzzle;
-        line.puzzle = prev;
-        return 0;  // only one blank line joins
-    });
+    attach_blank_above(table, 0, count, 0);
 }
 
 void attach_text_below(LineEntry* table, std::size_t count) {
-    walk_forwards(table, count, join_adjacent_text);
+    attach_text_below(table, 0, count, 0);
 }
 
 void attach_text_above(LineEntry* table, std::size_t count) {
-    walk_backwards(table, count, join_adjacent_text);
+    attach_text_above(table, 0, count, 0);
 }
 
-void fill_gaps(LineEntry* table, std::size_t count) {
-    walk_forwards(table, count, [](LineEntry& line, PuzzleNumber prev) {
-        const PuzzleNumber puzzle = line.puzzle;
-        if (puzzle != 0 || prev == 0) return puzzle;
-        line.puzzle = prev;
-        return prev;
-    });
-}
+void fill_gaps(LineEntry* table, std::size_t count) { fill_gaps(table, 0, count, 0); }
 
 void trim_leading_blanks(LineEntry* table, std::size_t count) {
-    walk_forwards(table, count, drop_blank_at_group_edge);
+    trim_leading_blanks(table, 0, count, 0);
 }
 
 void trim_trailing_blanks(LineEntry* table, std::size_t count) {
-    walk_backwards(table, count, drop_blank_at_group_edge);
+    trim_trailing_blanks(table, 0, count, 0);
 }
 
-void attach_lines(LineEntry* table, std::size_t count) {
-    attach_blank_above(table, count);
-    attach_text_below(table, count);
-    attach_text_above(table, count);
-    fill_gaps(table, count);
-    trim_leading_blanks(table, count);
-    trim_trailing_blanks(table, count);
+// The forward passes carry their `prev` from tile to tile. A backward pass
+// over [begin, end) needs what its walk would carry out of entry end, which
+// in general depends on every entry after it; but for some entries it is
+// simply their own puzzle, known as soon as the passes before have handled
+// them. Each backward pass therefore stops at the last such entry of what
+// is ready and goes on from there with the next tile:
+// - attach_blank_above hands on the numbered puzzle of any entry, as its
+//   rule gives a blank line a puzzle only when that line had none;
+// - attach_text_above hands on the puzzle of an entry that has one or is
+//   blank (its rule leaves both as they are);
+// - trim_trailing_blanks hands on the puzzle of an entry that has none or
+//   is not blank (likewise).
+void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
+    if (tile == 0) tile = 1;
+    std::size_t done_first = 0;  // entries through attach_text_below
+    std::size_t done_middle = 0;  // entries through trim_leading_blanks
+    std::size_t done_last = 0;    // entries through all six
+    // Entries before these were searched for a place to stop and held none.
+    std::size_t searched_middle = 0, searched_last = 0;
+    PuzzleNumber below = 0, gaps = 0, leading = 0;
+    auto takes_text_above = [](const LineEntry& e) { return e.puzzle != 0 || e.is_blank; };
+    auto keeps_trailing = [](const LineEntry& e) { return e.puzzle == 0 || !e.is_blank; };
+    while (done_last < count) {
+        const std::size_t end = count - done_first > tile ? done_first + tile : count;
+        // Entry end has been through no pass yet; the sentinel has puzzle 0.
+        attach_blank_above(table, done_first, end, table[end].puzzle);
+        below = attach_text_below(table, done_first, end, below);
+        done_first = end;
+
+        std::size_t stop = end;
+        if (end != count) {
+            stop = last_stable(table, std::max(searched_middle, done_middle + 1), end,
+                               takes_text_above);
+            searched_middle = end;
+            if (stop == end) continue;
+        }
+        attach_text_above(table, done_middle, stop, stop == count ? 0 : table[stop].puzzle);
+        gaps = fill_gaps(table, done_middle, stop, gaps);
+        leading = trim_leading_blanks(table, done_middle, stop, leading);
+        done_middle = stop;
+
+        std::size_t last = stop;
+        if (stop != count) {
+            last = last_stable(table, std::max(searched_last, done_last + 1), stop,
+                               keeps_trailing);
+            searched_last = stop;
+            if (last == stop) continue;
+        }
+        trim_trailing_blanks(table, done_last, last, last == count ? 0 : table[last].puzzle);
+        done_last = last;
+    }
 }
 
 }  // namespace cratewise

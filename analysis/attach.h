@@ -7,24 +7,50 @@
 // `attach_lines` runs them in the one order that gives the documented result.
 #pragma once
 
+#include <cstddef>
+
 #include "line_table.h"
 
 namespace cratewise {
 
+// Each pass walks the table once and carries `prev`, the puzzle of the line
+// handled just before it in the walk's direction (after it was handled),
+// starting from 0. Each comes in two forms: over the whole table, and over
+// entries [begin, end) only, with `prev` as the walk brings it into the
+// range (from entry begin - 1 forwards, from entry end backwards); that form
+// returns what the walk carries out of the range.
+
 // Backwards: one blank line directly above a group joins it.
 void attach_blank_above(LineEntry* table, std::size_t count);
+PuzzleNumber attach_blank_above(LineEntry* table, std::size_t begin, std::size_t end,
+                                PuzzleNumber prev);
 // Forwards: the non-blank lines directly below a group join it.
 void attach_text_below(LineEntry* table, std::size_t count);
+PuzzleNumber attach_text_below(LineEntry* table, std::size_t begin, std::size_t end,
+                               PuzzleNumber prev);
 // Backwards: the non-blank lines directly above a group join it.
 void attach_text_above(LineEntry* table, std::size_t count);
+PuzzleNumber attach_text_above(LineEntry* table, std::size_t begin, std::size_t end,
+                               PuzzleNumber prev);
 // Forwards: every unassigned line after the first group joins the group above.
 void fill_gaps(LineEntry* table, std::size_t count);
+PuzzleNumber fill_gaps(LineEntry* table, std::size_t begin, std::size_t end, PuzzleNumber prev);
 // Forwards: blank lines that open a group leave it.
 void trim_leading_blanks(LineEntry* table, std::size_t count);
+PuzzleNumber trim_leading_blanks(LineEntry* table, std::size_t begin, std::size_t end,
+                                 PuzzleNumber prev);
 // Backwards: blank lines that close a group leave it.
 void trim_trailing_blanks(LineEntry* table, std::size_t count);
+PuzzleNumber trim_trailing_blanks(LineEntry* table, std::size_t begin, std::size_t end,
+                                  PuzzleNumber prev);
 
-// All six passes, in order.
-void attach_lines(LineEntry* table, std::size_t count);
+// Entries a tile of attach_lines holds: small enough that all six passes
+// over it find it in the processor's nearest caches.
+inline constexpr std::size_t kAttachTile = 4096;
+
+// All six passes, with the result of running them one after the other over
+// the whole table. They run tile by tile instead, each tile read from memory
+// once (the table entries count + 1, the sentinel, must be in place).
+void attach_lines(LineEntry* table, std::size_t count, std::size_t tile = kAttachTile);
 
 }  // namespace cratewise

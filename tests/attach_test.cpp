@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/reference_model.h"
 #include "tests/table_builder.h"
 
 namespace cratewise {
@@ -88,6 +90,39 @@ TEST(AttachPasses, AttachLinesRunsThemInOrder) {
     auto table = build_table(text);
     attach_lines(table.data(), line_count(table));
     EXPECT_EQ(puzzles_of(table), demo_column(6));
+}
+
+// attach_lines runs the passes tile by tile, each backward pass stopping
+// where what it hands on is known. Against the model, with tiles as small as
+// one entry and runs of blank lines, of text and of maps longer than a
+// tile, so that every pass has to wait for tiles further on.
+TEST(AttachPasses, TilesGiveTheResultOfWholeWalks) {
+    const std::vector<std::string> kinds = {"", "#@$#", "text", ";", " ", "; note", "#"};
+    std::mt19937_64 random(19);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> lines;
+        const std::size_t runs = 1 + random() % 12;
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::string& kind = kinds[random() % kinds.size()];
+            const std::size_t length = random() % 4 == 0 ? 1 + random() % 40 : 1 + random() % 3;
+            lines.insert(lines.end(), length, kind);
+        }
+        const std::string text = lf_lines(lines);
+        const auto numbered = build_table(text);
+        const std::size_t count = line_count(numbered);
+        const reference::Model model = reference::analyse(text);
+        std::vector<long long> expected(count);
+        for (std::size_t i = 0; i < count; ++i) expected[i] = numbered[i].puzzle;
+        reference::attach(model.lines, expected);
+        for (const std::size_t tile : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                       std::size_t{5}, std::size_t{16}, kAttachTile}) {
+            auto table = numbered;
+            attach_lines(table.data(), count, tile);
+            const std::vector<PuzzleNumber> puzzles = puzzles_of(table);
+            ASSERT_EQ(std::vector<long long>(puzzles.begin(), puzzles.end()), expected)
+                << "tile " << tile << ", text: " << ::testing::PrintToString(text);
+        }
+    }
 }
 
 struct AttachCase {
