@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Thin wrapper over CMake for the everyday commands; CMake does the building.
 BUILD_DIR ?= build
+TEST_DIR ?= build-test
+BENCH_DIR ?= build-bench
+PACKAGE_DIR ?= build-package
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
@@ -12,30 +15,51 @@ EXT ?=
 # FILE and EXT reach the shell in single quotes, so spaces and other
 # characters in them stay as they are.
 quote = '$(subst ','\'',$(1))'
+# Package files take their times from the commit, so that two builds of one
+# commit are the same byte for byte; outside git, from the changelog's date.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
+  date -d "$$(sed -n 's/^ -- .*>  //p' packaging/debian/changelog | head -n 1)" +%s)
+# The folder of `make run`, `make install-check` and `make man-check`.
+configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF \
+  -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 
-.PHONY: all build run test sanitize valgrind fuzz fuzz-run bench windows windows-test \
+.PHONY: all build run test test-build sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean
 
 all: build
 
-# Builds the tool; the tests too when GoogleTest is installed.
+# The tool and the library, without the tests and the benchmarks: the folder
+# of `make run` and `make install-check`. `make test` builds in a folder of
+# its own, so that neither rebuilds what the other built.
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=OFF $(CMAKE_FLAGS)
+	$(configure_run)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The tool writes into the current directory, so it runs inside out/ and is
-# given the input's path as seen from there.
-run: build
+# Builds the tool alone, then runs it. The tool writes into the current
+# directory, so it runs inside out/ and is given the input's path as seen
+# from there.
+run:
+	$(configure_run)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratewise
 	rm -rf out && mkdir out
 	input=$(call quote,$(FILE)); case "$$input" in /*) ;; *) input="../$$input" ;; esac; \
 	  cd out && ../$(BUILD_DIR)/cratewise "$$input" $(if $(EXT),$(call quote,$(EXT)))
 
-# The tests are required here, and warnings are errors.
-test:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=ON \
-	  -DCRATEWISE_WERROR=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+# The tests are required here, and warnings are errors. Without GoogleTest
+# this stops at once with one line that says what to install.
+test-build:
+	@mkdir -p $(TEST_DIR)
+	@cmake -S cmake/gtest_probe -B $(TEST_DIR)/gtest-probe $(CMAKE_FLAGS) \
+	  >$(TEST_DIR)/gtest-probe.log 2>&1 || { \
+	  if grep -q cratewise-gtest-missing $(TEST_DIR)/gtest-probe.log; then \
+	    echo "make test needs GoogleTest: apt-get install libgtest-dev (as root, or with sudo)"; \
+	  else cat $(TEST_DIR)/gtest-probe.log; fi; exit 1; }
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=ON \
+	  -DCRATEWISE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCRATEWISE_SANITIZE=ON \
@@ -45,9 +69,9 @@ sanitize:
 
 # The end-to-end tests with every run of the tool under memcheck: any leak or
 # invalid access makes the tool's status 99 and the test fail.
-valgrind: build
+valgrind: test-build
 	CRATEWISE_RUNNER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all" \
-	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
+	  $(TEST_DIR)/tests/cratewise_e2e --gtest_brief=1
 
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -73,50 +97,73 @@ windows:
 
 # The end-to-end tests again, with every run of the tool being cratewise.exe
 # under wine.
-windows-test: windows build
+windows-test: windows test-build
 	LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine \
 	  CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
 	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
-	  $(BUILD_DIR)/tests/cratewise_e2e --gtest_brief=1
+	  $(TEST_DIR)/tests/cratewise_e2e --gtest_brief=1
 
 # Installs into a scratch prefix and builds a program against the library there.
 install-check: build
 	bash tests/consumer/run.sh $(BUILD_DIR)
 
-# `make run` as on a machine with only g++, cmake and make: GoogleTest and
-# Google Benchmark are hidden from the build, which must still work.
+# The first run as on a machine with only g++, cmake and make: with
+# GoogleTest and Google Benchmark hidden, `make run` must build the tool
+# alone and split the sample, and `make test` must stop with the one line
+# that names libgtest-dev, without a CMake error.
 plain-check:
-	rm -rf build-plain
+	rm -rf build-plain build-plain-test
 	$(MAKE) run BUILD_DIR=build-plain \
 	  CMAKE_FLAGS="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON" \
 	  | tee build-plain.log
-	grep -q 'GoogleTest not found: the tests are skipped' build-plain.log
 	grep -q 'sampler.txt 6 puzzles' build-plain.log
-	rm -f build-plain.log
+	test -x build-plain/cratewise && test ! -e build-plain/libcratewise.so && test ! -e build-plain/tests
+	! $(MAKE) --no-print-directory test TEST_DIR=build-plain-test \
+	  CMAKE_FLAGS="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON" >build-plain.log 2>&1
+	cat build-plain.log
+	test "$$(grep -c . build-plain.log)" -le 2
+	grep -qx 'make test needs GoogleTest: apt-get install libgtest-dev (as root, or with sudo)' build-plain.log
+	! grep -q 'CMake Error' build-plain.log
+	test ! -e build-plain-test/CMakeCache.txt
+	rm -rf build-plain.log build-plain-test
 
-# The Debian package in $(BUILD_DIR).
-package: build
-	cd $(BUILD_DIR) && cpack
+# The Debian packages in $(PACKAGE_DIR), built for /usr.
+package:
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f $(PACKAGE_DIR)/*.deb
+	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack
+	ls $(PACKAGE_DIR)/*.deb
 
-# Its contents, and lintian: any error or warning fails.
+# Each package under lintian, where any error or warning fails; their
+# contents; and a second build of the same commit in another folder, which
+# must give the same packages byte for byte.
 package-check: package
-	dpkg-deb -c $(BUILD_DIR)/cratewise_*_amd64.deb | tee $(BUILD_DIR)/package-contents.txt
-	grep -q ' ./usr/bin/cratewise$$' $(BUILD_DIR)/package-contents.txt
-	grep -q ' ./usr/share/man/man1/cratewise.1.gz$$' $(BUILD_DIR)/package-contents.txt
-	grep -q ' ./usr/share/doc/cratewise/copyright$$' $(BUILD_DIR)/package-contents.txt
-	lintian --fail-on error,warning $(BUILD_DIR)/cratewise_*_amd64.deb
+	lintian --fail-on error,warning $(PACKAGE_DIR)/cratewise_*_amd64.deb \
+	  $(PACKAGE_DIR)/libcratewise0_*_amd64.deb $(PACKAGE_DIR)/libcratewise-dev_*_amd64.deb
+	bash packaging/check_contents.sh $(PACKAGE_DIR)
+	rm -rf $(PACKAGE_DIR)-again
+	$(MAKE) --no-print-directory package PACKAGE_DIR=$(PACKAGE_DIR)-again >/dev/null
+	for deb in $(PACKAGE_DIR)/*.deb; do \
+	  cmp "$$deb" "$(PACKAGE_DIR)-again/$${deb##*/}" || exit 1; done
+	@echo "packages: lintian-clean, and the same byte for byte when built again"
 
 # The man page must pass both groff and mandoc without a single remark.
 man-check:
-	cmake -S . -B $(BUILD_DIR) >/dev/null
+	$(configure_run) >/dev/null
 	test -z "$$(groff -man -t -ww -z $(BUILD_DIR)/cratewise.1 2>&1)"
 	mandoc -T lint -W style $(BUILD_DIR)/cratewise.1
 
-# A zip for Windows users: the program, the README, the licence and the man
-# page as plain text.
+# A zip for Windows users: the program, stripped, the README, the licence and
+# the man page as plain text. A symbol table left in the exe fails it.
+WINDOWS_STRIP ?= x86_64-w64-mingw32-strip
+WINDOWS_NM ?= x86_64-w64-mingw32-nm
 windows-package: windows
 	rm -rf $(WINDOWS_DIR)/package && mkdir -p $(WINDOWS_DIR)/package/cratewise
 	cp $(WINDOWS_DIR)/cratewise.exe README.md LICENSE $(WINDOWS_DIR)/package/cratewise/
+	$(WINDOWS_STRIP) $(WINDOWS_DIR)/package/cratewise/cratewise.exe
+	$(WINDOWS_NM) $(WINDOWS_DIR)/package/cratewise/cratewise.exe 2>&1 | grep -q 'no symbols'
 	MANWIDTH=80 mandoc -T utf8 $(WINDOWS_DIR)/cratewise.1 | col -bx >$(WINDOWS_DIR)/package/cratewise/cratewise.txt
 	cd $(WINDOWS_DIR)/package && rm -f ../cratewise-windows.zip && zip -q -r ../cratewise-windows.zip cratewise
 	unzip -l $(WINDOWS_DIR)/cratewise-windows.zip
@@ -125,15 +172,19 @@ windows-package: windows
 # the floor. Needs libbenchmark-dev. With BASELINE=<commit>, that commit is
 # built under the build folder and timed side by side with this tree.
 BASELINE ?=
-bench: build
-	bash bench/analysis.sh $(BUILD_DIR)
+bench:
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF \
+	  -DCRATEWISE_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash bench/analysis.sh $(BENCH_DIR)
 ifneq ($(BASELINE),)
-	bash bench/compare.sh $(call quote,$(BASELINE)) $(BUILD_DIR)
-	BASELINE_TOOL=$$(ls -d $(BUILD_DIR)/baseline-$$(git rev-parse --short=12 $(call quote,$(BASELINE)))/build/cratewise) \
-	  BUILD_DIR=$(BUILD_DIR) bash bench/split.sh
+	bash bench/compare.sh $(call quote,$(BASELINE)) $(BENCH_DIR)
+	BASELINE_TOOL=$$(ls -d $(BENCH_DIR)/baseline-$$(git rev-parse --short=12 $(call quote,$(BASELINE)))/build/cratewise) \
+	  BUILD_DIR=$(BENCH_DIR) bash bench/split.sh
 else
-	BUILD_DIR=$(BUILD_DIR) bash bench/split.sh
+	BUILD_DIR=$(BENCH_DIR) bash bench/split.sh
 endif
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) build-plain out
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
+	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) build-plain build-plain-test out

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Every Debian package holds exactly its files, no more and no fewer: the
+# files and links of each (folders aside) against the lists below.
+#
+#   packaging/check_contents.sh PACKAGE_DIR
+set -euo pipefail
+dir=${1:?usage: packaging/check_contents.sh PACKAGE_DIR}
+lib=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+version=$(sed -n '1s/^cratewise (\([^)]*\)).*/\1/p' "$(dirname "$0")/debian/changelog")
+major=${version%%.*}
+
+expected_cratewise="usr/bin/cratewise
+usr/share/doc/cratewise/changelog.gz
+usr/share/doc/cratewise/copyright
+usr/share/man/man1/cratewise.1.gz"
+expected_libcratewise0="$lib/libcratewise.so.$major -> libcratewise.so.$version
+$lib/libcratewise.so.$version
+usr/share/doc/libcratewise$major/changelog.gz
+usr/share/doc/libcratewise$major/copyright"
+expected_libcratewise_dev="$lib/cmake/Cratewise/CratewiseConfig.cmake
+$lib/cmake/Cratewise/CratewiseConfigVersion.cmake
+$lib/cmake/Cratewise/CratewiseTargets-release.cmake
+$lib/cmake/Cratewise/CratewiseTargets.cmake
+$lib/libcratewise.a
+$lib/libcratewise.so -> libcratewise.so.$major
+$lib/pkgconfig/cratewise.pc
+usr/include/cratewise/collection.h
+usr/include/cratewise/cratewise.h
+usr/include/cratewise/export.h
+usr/include/cratewise/version.h
+usr/share/doc/libcratewise-dev/changelog.gz
+usr/share/doc/libcratewise-dev/copyright"
+
+status=0
+check() {
+  local package=$1 expected=$2 deb
+  deb="$dir/${package}_${version}_amd64.deb"
+  local found
+  found=$(dpkg-deb --contents "$deb" | grep -v '^d' |
+    sed -E 's|^([^ ]+ +){5}\./||' | LC_ALL=C sort)
+  if ! diff -u <(printf '%s\n' "$expected" | LC_ALL=C sort) <(printf '%s\n' "$found"); then
+    echo "$deb does not hold what it should (- expected, + found)"
+    status=1
+  fi
+}
+check cratewise "$expected_cratewise"
+check "libcratewise$major" "$expected_libcratewise0"
+check libcratewise-dev "$expected_libcratewise_dev"
+# The development package needs the library it links to, at this version.
+depends=$(dpkg-deb --field "$dir/libcratewise-dev_${version}_amd64.deb" Depends)
+if [ "$depends" != "libcratewise$major (= $version)" ]; then
+  echo "libcratewise-dev depends on '$depends'"
+  status=1
+fi
+[ $status -eq 0 ] && echo "package contents: each of the three holds exactly its files"
+exit $status
