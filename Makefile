@@ -7,6 +7,7 @@ PACKAGE_DIR ?= build-package
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
+M32_DIR ?= build-m32
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -23,7 +24,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
 configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF \
   -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 
-.PHONY: all build run test test-build sanitize valgrind fuzz fuzz-run bench windows windows-test \
+.PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean
 
 all: build
@@ -102,6 +103,22 @@ windows-test: windows test-build
 	  CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
 	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
 	  $(TEST_DIR)/tests/cratewise_e2e --gtest_brief=1
+
+# The whole suite again for 32-bit x86 (g++-multilib), where size_t has 32
+# bits. Debian ships GoogleTest's libraries for amd64 alone, so it is built
+# for i386 from its sources first, into the build folder.
+GTEST_SOURCE ?= /usr/src/googletest
+test-m32:
+	cmake -S $(GTEST_SOURCE) -B $(M32_DIR)/googletest-build -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/i386.cmake) \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+	  -DCMAKE_INSTALL_PREFIX=$(abspath $(M32_DIR))/googletest
+	cmake --build $(M32_DIR)/googletest-build -j $(JOBS)
+	cmake --install $(M32_DIR)/googletest-build >/dev/null
+	cmake -S . -B $(M32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_PREFIX_PATH=$(abspath $(M32_DIR))/googletest -DCRATEWISE_REQUIRE_TESTS=ON \
+	  -DCRATEWISE_WERROR=ON -DCRATEWISE_BUILD_BENCH=OFF
+	cmake --build $(M32_DIR) -j $(JOBS)
+	ctest --test-dir $(M32_DIR) --output-on-failure -j $(JOBS)
 
 # Installs into a scratch prefix and builds a program against the library there.
 install-check: build
@@ -187,4 +204,4 @@ endif
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
-	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) build-plain build-plain-test out
+	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(M32_DIR) build-plain build-plain-test out

@@ -26,10 +26,14 @@ std::vector<PuzzleLayout> puzzle_layouts(const LineEntry* table, std::size_t cou
         throw OutOfMemory(bytes);
     }
     platform::advise_sequential_use(layouts.data(), static_cast<std::size_t>(bytes));
+    // Offsets into the text, so they fit in a size_t on every target.
+    auto offset = [table](std::size_t entry) {
+        return static_cast<std::size_t>(table[entry].start);
+    };
     for_each_group(table, count, [&](const GroupLines& group) {
         PuzzleLayout layout;
-        layout.whole = {table[group.first].start, table[group.end].start};
-        layout.map = {table[group.map_first].start, table[group.map_end].start};
+        layout.whole = {offset(group.first), offset(group.end)};
+        layout.map = {offset(group.map_first), offset(group.map_end)};
         layout.above_map = {layout.whole.begin, layout.map.begin};
         layout.below_map = {layout.map.end, layout.whole.end};
         layouts.push_back(layout);

@@ -76,7 +76,7 @@ TEST(AttachPasses, DemoSetAfterEveryPass) {
         fill_gaps,          trim_leading_blanks, trim_trailing_blanks,
     };
     for (int pass = 1; pass <= 6; ++pass) {
-        SCOPED_TRACE("after pass " + std::to_string(pass));
+        SCOPED_TRACE(::testing::Message() << "after pass " << pass);
         passes[pass - 1](table.data(), count);
         EXPECT_EQ(puzzles_of(table), demo_column(pass));
     }

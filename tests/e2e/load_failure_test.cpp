@@ -88,5 +88,20 @@ TEST_F(LoadFailure, LineTableTooLargeForMemory) {
     EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
 }
 
+// Where size_t has 32 bits, the table of 2^28 lines and its end entry is
+// 4 GiB and 16 bytes: a size that cannot be allocated at all, however much
+// memory there is, and that a 32-bit multiplication would wrap to 16 bytes.
+TEST_F(LoadFailure, LineTableLargerThanTheAddressSpace) {
+    if (sizeof(void*) != 4)
+        GTEST_SKIP() << "the table of so many lines fits a 64-bit address space";
+    if (memory_limits_unreliable()) GTEST_SKIP() << "too slow under a runner";
+    const std::size_t lines = std::size_t{1} << 28;
+    write_file(dir_ / "lines.txt", std::string(lines, '\n'));
+    const ToolRun run = run_tool(dir_.path(), {"-q", "lines.txt"});
+    EXPECT_EQ(run.out, call_failure("malloc(4294967312)", ENOMEM));
+    EXPECT_EQ(run.status, ENOMEM);
+    EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
+}
+
 }  // namespace
 }  // namespace cratewise::e2e

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -138,7 +139,11 @@ ToolRun run_command(const fs::path& cwd, std::vector<std::string> command,
             for (const auto& [name, value] : options.faults) setenv(name.c_str(), value.c_str(), 1);
         }
         if (options.memory_limit != 0) {
-            const rlimit limit = {options.memory_limit, options.memory_limit};
+            // A limit past what rlim_t holds (a 32-bit build) is no limit.
+            const rlim_t bytes = options.memory_limit > std::numeric_limits<rlim_t>::max()
+                                     ? RLIM_INFINITY
+                                     : static_cast<rlim_t>(options.memory_limit);
+            const rlimit limit = {bytes, bytes};
             setrlimit(RLIMIT_AS, &limit);
         }
         signal(SIGPIPE, SIG_DFL);

@@ -75,7 +75,8 @@ TEST(HeaderSearch, NoMemoryWritesTheFilesWithoutAHeader) {
     if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
     const std::string set = "Set\n; 1\n#@$.#\n\n; 2\n#.$@#\n\n; 3\n#@*#\n\n; 4\n#@$#\n";
     // The counts of 4 puzzles, then the histogram of counts 0 to 2.
-    for (const char* size : {"32", "24"}) {
+    for (const std::size_t count : {4, 3}) {
+        const std::string size = std::to_string(count * sizeof(std::size_t));
         SCOPED_TRACE(size);
         ScratchDir dir;
         write_file(dir / "set.txt", set);
