@@ -69,10 +69,11 @@ sanitize:
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # The end-to-end tests with every run of the tool under memcheck: any leak or
-# invalid access makes the tool's status 99 and the test fail.
+# invalid access makes the tool's status 99 and the test fail. CTest runs
+# them side by side, as memcheck slows each run down many times.
 valgrind: test-build
 	CRATEWISE_RUNNER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all" \
-	  $(TEST_DIR)/tests/cratewise_e2e --gtest_brief=1
+	  ctest --test-dir $(TEST_DIR) -L e2e --no-tests=error --output-on-failure -j $(JOBS)
 
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -96,13 +97,15 @@ windows:
 	  -DCRATEWISE_WERROR=ON
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
-# The end-to-end tests again, with every run of the tool being cratewise.exe
-# under wine.
+# The end-to-end tests again, side by side, with every run of the tool being
+# cratewise.exe under wine. One run first sets up the wine prefix, which
+# the parallel runs would otherwise all try to create at once.
 windows-test: windows test-build
-	LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine \
+	export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_DIR))/wine; \
+	  wine $(abspath $(WINDOWS_DIR)/cratewise.exe) --help >/dev/null && \
 	  CRATEWISE_RUNNER=wine CRATEWISE_PLATFORM=windows \
 	  CRATEWISE_BINARY=$(abspath $(WINDOWS_DIR)/cratewise.exe) \
-	  $(TEST_DIR)/tests/cratewise_e2e --gtest_brief=1
+	  ctest --test-dir $(TEST_DIR) -L e2e --no-tests=error --output-on-failure -j $(JOBS)
 
 # The whole suite again for 32-bit x86 (g++-multilib), where size_t has 32
 # bits. Debian ships GoogleTest's libraries for amd64 alone, so it is built
