@@ -21,4 +21,4 @@ awk '/^find_puzzles_call\/crlf:[01] / && match($0, /bytes_per_second=[0-9.]+[kMG
        if (unit == "G") mb = value * 1000; else if (unit == "M") mb = value + 0; else mb = value / 1e6
        if (mb > best) best = mb
      }
-     END { printf "== find_puzzles: best round %.0f MB/s (target at least 1000 MB/s)\n", best }' "$log"
+     END { printf "== find_puzzles: best round %.0f MB/s (its speed-up over an earlier commit: make bench BASELINE=<commit>)\n", best }' "$log"

@@ -75,7 +75,7 @@ for eol in lf crlf; do
   fi
   b=$(best_of "$work/base.log"); o=$(best_of "$work/ours.log")
   awk -v eol="$eol" -v mb="$mb" -v b="$b" -v o="$o" 'BEGIN {
-    printf "  %-5s %s MB  baseline %8.2f ms (%4.0f MB/s)  this tree %8.2f ms (%4.0f MB/s)  speed-up %.2fx\n",
+    printf "  %-5s %s MB  baseline %8.2f ms (%4.0f MB/s)  this tree %8.2f ms (%4.0f MB/s)  speed-up %.2fx (target at least 2.5x over 78ca29a)\n",
       eol, mb, b, mb * 1000 / b, o, mb * 1000 / o, b / o }'
 done
 

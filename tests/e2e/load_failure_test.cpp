@@ -103,5 +103,23 @@ TEST_F(LoadFailure, LineTableLargerThanTheAddressSpace) {
     EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
 }
 
+// Few lines, but long ones: a table with an entry for every byte would not
+// fit under the limit, so the tool must count the lines and make do with a
+// table of their number.
+TEST_F(LoadFailure, LongLinesSplitWhereATableForEveryByteWouldNotFit) {
+    if (memory_limits_unreliable()) GTEST_SKIP() << "sanitizers reserve their own address space";
+    const std::string note(40u << 20, 'n');
+    const std::string first = "Title 1\n#@$.#\n" + note + "\n";
+    const std::string second = "Title 2\n#.$@#\n";
+    write_file(dir_ / "long.txt", first + "\n" + second);
+    const ToolRun run = run_tool(dir_.path(), {"-q", "long.txt"}, memory_limited(256ull << 20));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 0);
+    const auto files = read_tree(dir_.path());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_TRUE(files.count("long_1.xsb") && files.at("long_1.xsb") == first);
+    EXPECT_TRUE(files.count("long_2.xsb") && files.at("long_2.xsb") == second);
+}
+
 }  // namespace
 }  // namespace cratewise::e2e
