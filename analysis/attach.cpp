@@ -42,39 +42,41 @@ PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumbe
     return prev;
 }
 
-// The rules read the puzzle once and test the common case first: most
-// lines are left as they are.
+// Inside a tile the entries are in the nearest cache, so what costs is the
+// rule itself; which way its tests go follows the text and no pattern a
+// branch predictor could learn. So each rule is a choice of values that
+// compiles to conditional moves, and every entry is written back.
 
-// Joins a blank unassigned line to the group below it; only one joins.
+// Joins a blank unassigned line to the group below it; only one joins, as
+// the walk hands on the line's own puzzle, 0, once it took one.
 PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    if (puzzle != 0 || prev == 0 || !line.is_blank) return puzzle;
-    line.puzzle = prev;
-    return 0;
+    line.puzzle = puzzle == 0 && line.is_blank ? prev : puzzle;
+    return puzzle;
 }
 
 // Joins a non-blank unassigned line to the group it touches.
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    if (puzzle != 0 || prev == 0 || line.is_blank) return puzzle;
-    line.puzzle = prev;
-    return prev;
+    const PuzzleNumber result = puzzle == 0 && !line.is_blank ? prev : puzzle;
+    line.puzzle = result;
+    return result;
 }
 
 // Joins any unassigned line to the group above it.
 PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    if (puzzle != 0 || prev == 0) return puzzle;
-    line.puzzle = prev;
-    return prev;
+    const PuzzleNumber result = puzzle == 0 ? prev : puzzle;
+    line.puzzle = result;
+    return result;
 }
 
 // Drops a blank line that begins a group (seen in the walk's direction).
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    if (puzzle == prev || puzzle == 0 || !line.is_blank) return puzzle;
-    line.puzzle = 0;
-    return 0;
+    const PuzzleNumber result = puzzle != prev && line.is_blank ? 0 : puzzle;
+    line.puzzle = result;
+    return result;
 }
 
 // The last entry in [from, end) for which stable(entry) holds, or end.
