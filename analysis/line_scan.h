@@ -192,6 +192,24 @@ template <bool kCompact>
         // Lines are taken from the low bits up; the bits of each line are
         // cleared from the masks once it is stored. A block holds at most 64
         // line ends, so with that much room left no entry needs a check.
+        if constexpr (kCompact) {
+            // Inside a map most blocks hold only rows that go on its run:
+            // none needs an entry, so the whole block is passed over at once
+            // when every line ending in it is made of plain map characters
+            // and begins with a visible byte (rows that begin with a space
+            // take the way below).
+            if (state.in_block && ends != 0) {
+                const int last = 63 - __builtin_clzll(ends);
+                const std::uint64_t body = ~std::uint64_t{0} >> (63 - last);
+                const std::uint64_t starts = ((ends << 1) & body) | 1;
+                if ((not_map & body) == 0 && (starts & ~visible) == 0) {
+                    state.line_start = base + static_cast<std::size_t>(last) + 1;
+                    visible &= ~body;
+                    not_map &= ~body;
+                    ends = 0;
+                }
+            }
+        }
         if (table_end - state.line > static_cast<std::ptrdiff_t>(kBlockBytes)) {
             while (ends != 0) {
                 const std::size_t end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
