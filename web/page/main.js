@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: MIT
+// The page: choosing, dropping or pasting a collection, the cards of its
+// puzzles drawn only as they scroll into view, and the downloads. What the
+// files are (groups, header, names) comes from the library in the worker.
+'use strict';
+
+/* global decodeLines, drawMap */
+
+const $ = (id) => document.getElementById(id);
+const view = {
+    file: $('collection-file'),
+    extension: $('extension'),
+    grid: $('grid-shape'),
+    pasteText: $('paste-text'),
+    pasteSplit: $('paste-split'),
+    filter: $('filter'),
+    status: $('status'),
+    progress: $('progress'),
+    downloadAll: $('download-all'),
+    summary: $('summary'),
+    notice: $('notice'),
+    headerSection: $('set-header-section'),
+    header: $('set-header'),
+    puzzlesSection: $('puzzles-section'),
+    puzzles: $('puzzles'),
+};
+
+const CARD_CACHE_LIMIT = 400;
+const ROWS_AHEAD = 2;
+
+const worker = new Worker(URL.createObjectURL(
+    new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
+
+// Figures for whoever measures the page: the worker's timings of the last
+// load and zip, and when the first cards were drawn.
+window.cratewiseFigures = {};
+
+let requestId = 0;
+// The collection shown now; null before the first and after a failure.
+let set = null;
+
+function setStatus(state, text) {
+    view.status.dataset.state = state;
+    view.status.textContent = text;
+}
+
+function showProgress(fraction) {
+    if (fraction === null) {
+        view.progress.hidden = true;
+        return;
+    }
+    view.progress.hidden = false;
+    view.progress.value = fraction;
+}
+
+function megabytes(bytes) {
+    return (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
+}
+
+// The tool drops one leading dot of the extension it is given, and takes
+// xsb when none is given.
+function chosenExtension() {
+    const typed = view.extension.value.trim();
+    const extension = typed.startsWith('.') ? typed.slice(1) : typed;
+    return extension === '' ? 'xsb' : extension;
+}
+
+function drawsHexagons() {
+    if (view.grid.value !== 'auto') return view.grid.value === 'hex';
+    return chosenExtension().toLowerCase() === 'hsb' ||
+           (set !== null && /\.hsb$/i.test(set.inputName));
+}
+
+function fileName(k) {
+    if (!set.splits) return '';
+    const at = k * set.nameStride;
+    return new TextDecoder().decode(set.names.subarray(at, at + set.nameLength));
+}
+
+function clearView() {
+    set = null;
+    view.downloadAll.disabled = true;
+    view.filter.disabled = true;
+    view.filter.value = '';
+    view.summary.textContent = '';
+    view.headerSection.hidden = true;
+    view.puzzlesSection.hidden = true;
+    view.puzzles.replaceChildren();
+    view.puzzles.style.height = '0px';
+}
+
+function loadCollection(source, inputName) {
+    const id = ++requestId;
+    clearView();
+    showProgress(null);
+    window.cratewiseFigures = { chosenAt: performance.now() };
+    // The tool stops at an empty file before anything else.
+    if (source.size === 0) {
+        setStatus('done', `zero-length file (${inputName})`);
+        return;
+    }
+    setStatus('working', `Reading ${inputName} (${megabytes(source.size)} MB)…`);
+    set = { id, source, inputName, loading: true };
+    worker.postMessage({ type: 'load', id, source, inputName, extension: chosenExtension() });
+}
+
+function showLayout(message) {
+    Object.assign(set, {
+        loading: false,
+        size: message.size,
+        splits: message.splits,
+        headerEnd: message.headerEnd,
+        count: message.count,
+        parts: message.parts,
+        cache: new Map(),
+        shown: null,
+    });
+    setNames(message);
+    Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
+    showProgress(null);
+    const name = set.inputName;
+    if (set.count === 0) {
+        setStatus('done', `No puzzles found in '${name}'.`);
+        return;
+    }
+    if (!set.splits) {
+        setStatus('done', `Only one puzzle found in '${name}'.`);
+    } else {
+        setStatus('done', `${name} ${set.count} puzzles.`);
+        view.downloadAll.disabled = false;
+    }
+    view.filter.disabled = false;
+    showHeader();
+    showPuzzles(null);
+}
+
+function setNames(message) {
+    set.names = message.names;
+    set.nameLength = message.nameLength;
+    set.nameStride = message.nameStride;
+    set.stem = message.stem;
+}
+
+async function showHeader() {
+    view.headerSection.hidden = false;
+    if (set.headerEnd === 0) {
+        view.header.textContent = set.splits ? 'This set has no header.' : 'A single puzzle has no header.';
+        return;
+    }
+    const mine = set;
+    const bytes = new Uint8Array(await set.source.slice(0, set.headerEnd).arrayBuffer());
+    if (set === mine) view.header.textContent = decodeLines(bytes).join('\n');
+}
+
+// The virtual grid: cards of a fixed size, only those near the view exist.
+const grid = { columns: 1, rowHeight: 1, columnWidth: 1, cards: new Map() };
+
+function shownCount() {
+    return set.shown ? set.shown.length : set.count;
+}
+
+function puzzleAt(position) {
+    return set.shown ? set.shown[position] : position;
+}
+
+function showPuzzles(matches) {
+    set.shown = matches;
+    for (const card of grid.cards.values()) card.remove();
+    grid.cards.clear();
+    view.puzzlesSection.hidden = false;
+    view.summary.textContent = matches
+        ? `${matches.length} of ${set.count} puzzles match.`
+        : `${set.count} ${set.count === 1 ? 'puzzle' : 'puzzles'}, ${megabytes(set.size)} MB.`;
+    layoutGrid();
+}
+
+function layoutGrid() {
+    if (!set || set.loading || set.count === 0) return;
+    const style = getComputedStyle(document.documentElement);
+    const width = parseFloat(style.getPropertyValue('--card-width'));
+    const height = parseFloat(style.getPropertyValue('--card-height'));
+    const gap = parseFloat(style.getPropertyValue('--gap'));
+    grid.columnWidth = width + gap;
+    grid.rowHeight = height + gap;
+    grid.columns = Math.max(1, Math.floor((view.puzzles.clientWidth + gap) / grid.columnWidth));
+    const rows = Math.ceil(shownCount() / grid.columns);
+    view.puzzles.style.height = `${Math.max(0, rows * grid.rowHeight - gap)}px`;
+    for (const card of grid.cards.values()) card.remove();
+    grid.cards.clear();
+    renderVisible();
+}
+
+function renderVisible() {
+    if (!set || set.loading || set.count === 0) return;
+    const top = -view.puzzles.getBoundingClientRect().top;
+    const firstRow = Math.max(0, Math.floor(top / grid.rowHeight) - ROWS_AHEAD);
+    const lastRow = Math.floor((top + window.innerHeight) / grid.rowHeight) + ROWS_AHEAD;
+    const first = firstRow * grid.columns;
+    const last = Math.min(shownCount(), (lastRow + 1) * grid.columns);
+    for (const [position, card] of grid.cards) {
+        if ((position < first || position >= last) && !card.contains(document.activeElement)) {
+            card.remove();
+            grid.cards.delete(position);
+        }
+    }
+    // Cards stay in the document in their order, so Tab follows the grid.
+    let next = null;
+    for (let position = last - 1; position >= first; --position) {
+        let card = grid.cards.get(position);
+        if (!card) {
+            card = makeCard(position);
+            grid.cards.set(position, card);
+            view.puzzles.insertBefore(card, next);
+        }
+        next = card;
+    }
+}
+
+function makeCard(position) {
+    const k = puzzleAt(position);
+    const card = document.createElement('article');
+    card.className = 'card';
+    card.dataset.puzzle = String(k + 1);
+    const name = fileName(k);
+    if (name) card.dataset.fileName = name;
+    card.style.top = `${Math.floor(position / grid.columns) * grid.rowHeight}px`;
+    card.style.left = `${(position % grid.columns) * grid.columnWidth}px`;
+    card.setAttribute('aria-labelledby', `puzzle-${k + 1}-heading`);
+    const heading = document.createElement('h3');
+    heading.id = `puzzle-${k + 1}-heading`;
+    const number = document.createElement('span');
+    number.className = 'number';
+    number.textContent = `Puzzle ${k + 1}`;
+    heading.append(number);
+    if (name) {
+        const file = document.createElement('span');
+        file.className = 'file-name';
+        file.textContent = name;
+        heading.append(file);
+    }
+    card.append(heading);
+    fillCard(card, k);
+    return card;
+}
+
+async function puzzleText(k) {
+    const cached = set.cache.get(k);
+    if (cached) return cached;
+    const p = set.parts;
+    const whole = new Uint8Array(await set.source.slice(p[4 * k], p[4 * k + 3]).arrayBuffer());
+    const mapBegin = p[4 * k + 1] - p[4 * k];
+    const mapEnd = p[4 * k + 2] - p[4 * k];
+    const text = {
+        above: decodeLines(whole.subarray(0, mapBegin)),
+        map: whole.subarray(mapBegin, mapEnd),
+        below: decodeLines(whole.subarray(mapEnd)),
+    };
+    if (set.cache.size >= CARD_CACHE_LIMIT) set.cache.delete(set.cache.keys().next().value);
+    set.cache.set(k, text);
+    return text;
+}
+
+function trimBlankLines(lines) {
+    let begin = 0;
+    let end = lines.length;
+    while (begin < end && lines[begin].trim() === '') ++begin;
+    while (end > begin && lines[end - 1].trim() === '') --end;
+    return lines.slice(begin, end);
+}
+
+function textBlock(className, lines, label) {
+    const block = document.createElement('pre');
+    block.className = className;
+    block.textContent = lines.join('\n');
+    block.dataset.label = label;
+    return block;
+}
+
+async function fillCard(card, k) {
+    const mine = set;
+    const text = await puzzleText(k);
+    if (set !== mine || !card.isConnected) return;
+    const above = trimBlankLines(text.above);
+    const below = trimBlankLines(text.below);
+    if (above.length > 0) {
+        const title = document.createElement('p');
+        title.className = 'title';
+        title.textContent = above[0];
+        title.title = above[0];
+        card.append(title);
+        if (above.length > 1) card.append(textBlock('comments', above.slice(1), `Comments of puzzle ${k + 1}`));
+    }
+    const map = drawMap(text.map, drawsHexagons(), `Map of puzzle ${k + 1}`);
+    const picture = document.createElement('div');
+    picture.className = 'picture';
+    picture.innerHTML = map.svg;
+    card.append(picture);
+    if (below.length > 0) card.append(textBlock('notes', below, `Notes of puzzle ${k + 1}`));
+    const facts = document.createElement('p');
+    facts.className = 'facts';
+    facts.textContent = `${map.columns} × ${map.rows}, ${map.boxes} ${map.boxes === 1 ? 'box' : 'boxes'}`;
+    card.append(facts);
+    const actions = document.createElement('div');
+    actions.className = 'actions';
+    if (set.splits) {
+        actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
+    }
+    actions.append(actionButton('copy', 'Copy map', `Copy the map of puzzle ${k + 1}`, k));
+    card.append(actions);
+    // A text too long for its box scrolls, and is then reachable by keyboard.
+    for (const block of card.querySelectorAll('pre')) {
+        if (block.scrollHeight > block.clientHeight) {
+            block.tabIndex = 0;
+            block.setAttribute('role', 'region');
+            block.setAttribute('aria-label', block.dataset.label);
+        }
+    }
+    card.dataset.drawn = 'true';
+    if (!window.cratewiseFigures.firstCardAt) window.cratewiseFigures.firstCardAt = performance.now();
+}
+
+function actionButton(action, text, label, k) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.action = action;
+    button.dataset.index = String(k);
+    button.textContent = text;
+    button.setAttribute('aria-label', label);
+    return button;
+}
+
+function saveBlob(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60_000);
+}
+
+// One puzzle's file: the header, then its group, both straight from the input.
+function downloadPuzzle(k) {
+    const p = set.parts;
+    const blob = new Blob([set.source.slice(0, set.headerEnd), set.source.slice(p[4 * k], p[4 * k + 3])]);
+    saveBlob(blob, fileName(k));
+}
+
+async function copyMap(k) {
+    const text = await puzzleText(k);
+    const map = new TextDecoder().decode(text.map);
+    try {
+        await navigator.clipboard.writeText(map);
+    } catch {
+        const area = document.createElement('textarea');
+        area.value = map;
+        area.setAttribute('aria-hidden', 'true');
+        document.body.append(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+    }
+    view.notice.textContent = `The map of puzzle ${k + 1} was copied.`;
+}
+
+view.puzzles.addEventListener('click', (event) => {
+    const button = event.target.closest('button[data-action]');
+    if (!button || !set) return;
+    const k = Number(button.dataset.index);
+    if (button.dataset.action === 'download') downloadPuzzle(k);
+    else copyMap(k);
+});
+
+view.downloadAll.addEventListener('click', () => {
+    if (!set || !set.splits) return;
+    view.downloadAll.disabled = true;
+    setStatus('working', `Building ${set.stem}.zip…`);
+    showProgress(0);
+    window.cratewiseFigures.zipAskedAt = performance.now();
+    worker.postMessage({ type: 'zip', id: set.id });
+});
+
+worker.onmessage = (event) => {
+    const message = event.data;
+    if (!set || message.id !== set.id) return;
+    if (message.type === 'progress') {
+        const what = { reading: 'Reading', analysing: 'Finding the puzzles in', zipping: 'Zipping' }[message.phase];
+        const subject = message.phase === 'zipping' ? `${set.stem}.zip` : set.inputName;
+        setStatus('working', `${what} ${subject}…`);
+        showProgress(message.total > 0 ? message.done / message.total : 0);
+    } else if (message.type === 'layout') {
+        showLayout(message);
+    } else if (message.type === 'names') {
+        setNames(message);
+        layoutGrid();
+    } else if (message.type === 'filter') {
+        if (message.query === view.filter.value.trim()) showPuzzles(message.matches);
+    } else if (message.type === 'zip') {
+        window.cratewiseFigures.zipMilliseconds = message.milliseconds;
+        window.cratewiseFigures.zipDoneAt = performance.now();
+        showProgress(null);
+        saveBlob(message.blob, message.name);
+        setStatus('done', `${message.name}: ${message.files} files, ${megabytes(message.blob.size)} MB.`);
+        view.downloadAll.disabled = false;
+    } else if (message.type === 'error') {
+        showProgress(null);
+        if (message.request === 'zip') {
+            view.downloadAll.disabled = false;
+            setStatus('error', message.tooLarge
+                ? `The zip of ${set.inputName} does not fit in this browser's memory.`
+                : `The zip could not be built: ${message.message}`);
+            return;
+        }
+        const name = set.inputName;
+        const size = set.source.size;
+        clearView();
+        setStatus('error', message.tooLarge
+            ? `'${name}' (${megabytes(size)} MB) is too large for this browser's memory.`
+            : `'${name}' could not be read: ${message.message}`);
+    }
+};
+
+view.file.addEventListener('change', () => {
+    const file = view.file.files[0];
+    if (file) loadCollection(file, file.name);
+});
+
+let renameTimer = 0;
+view.extension.addEventListener('input', () => {
+    clearTimeout(renameTimer);
+    renameTimer = setTimeout(() => {
+        if (!set || set.loading) return;
+        worker.postMessage({ type: 'rename', id: set.id, extension: chosenExtension() });
+    }, 150);
+});
+
+view.grid.addEventListener('change', () => {
+    if (set && !set.loading) layoutGrid();
+});
+
+let filterTimer = 0;
+view.filter.addEventListener('input', () => {
+    clearTimeout(filterTimer);
+    filterTimer = setTimeout(() => {
+        if (!set || set.loading) return;
+        const query = view.filter.value.trim();
+        if (query === '') showPuzzles(null);
+        else worker.postMessage({ type: 'filter', id: set.id, query });
+    }, 200);
+});
+
+function loadPasted(text) {
+    loadCollection(new Blob([new TextEncoder().encode(text)]), 'pasted.txt');
+}
+
+view.pasteSplit.addEventListener('click', () => loadPasted(view.pasteText.value));
+
+document.addEventListener('paste', (event) => {
+    if (event.target.closest && event.target.closest('input, textarea')) return;
+    const text = event.clipboardData && event.clipboardData.getData('text/plain');
+    if (text) {
+        event.preventDefault();
+        loadPasted(text);
+    }
+});
+
+document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+});
+document.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove('dragging');
+});
+document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) loadCollection(file, file.name);
+});
+
+let scrollPending = false;
+window.addEventListener('scroll', () => {
+    if (scrollPending) return;
+    scrollPending = true;
+    requestAnimationFrame(() => {
+        scrollPending = false;
+        renderVisible();
+    });
+}, { passive: true });
+window.addEventListener('resize', () => layoutGrid());

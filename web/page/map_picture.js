@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// A puzzle's map rows drawn as an SVG picture with the usual tiles. Every
+// wall, goal, box, box on a goal, player and player on a goal is one <use>
+// element carrying its map character in data-cell and its place in the text
+// in data-row and data-col; floor has no character of its own. Sokoban and
+// Trioban maps are drawn on a square grid; Hexoban text puts a space after
+// every tile and shifts alternate rows by one column, so each text column
+// there is half a hexagon wide.
+'use strict';
+
+const TILES = {
+    '#': 'wall',
+    '.': 'goal',
+    '$': 'box',
+    '*': 'box-on-goal',
+    '@': 'player',
+    '+': 'player-on-goal',
+};
+const FLOOR = new Set([' ', '-', '_']);
+const HEX_HEIGHT = 4 / Math.sqrt(3);  // of a pointy-top hexagon two columns wide
+const HEX_ROW_STEP = HEX_HEIGHT * 0.75;
+
+// The map rows as strings, without their line ends (map bytes are ASCII).
+function mapRows(bytes) {
+    const rows = [];
+    let row = '';
+    for (let i = 0; i < bytes.length; ++i) {
+        const b = bytes[i];
+        if (b === 0x0a || b === 0x0d) {
+            rows.push(row);
+            row = '';
+            if (b === 0x0d && bytes[i + 1] === 0x0a) ++i;
+        } else {
+            row += String.fromCharCode(b);
+        }
+    }
+    if (row !== '') rows.push(row);
+    return rows;
+}
+
+// Floor is what can be reached from the player, a box or a goal without
+// crossing a wall, so the outside of the walls stays empty.
+function floorCells(rows, hex) {
+    const inside = rows.map((row) => new Uint8Array(row.length));
+    const stack = [];
+    rows.forEach((row, r) => {
+        for (let c = 0; c < row.length; ++c) {
+            if ('.$*@+'.includes(row[c])) stack.push([r, c]);
+        }
+    });
+    const steps = hex ? [[0, 2], [0, -2], [1, 1], [1, -1], [-1, 1], [-1, -1]]
+                      : [[0, 1], [0, -1], [1, 0], [-1, 0]];
+    while (stack.length > 0) {
+        const [r, c] = stack.pop();
+        if (r < 0 || r >= rows.length || c < 0 || c >= rows[r].length) continue;
+        if (inside[r][c] || rows[r][c] === '#') continue;
+        inside[r][c] = 1;
+        for (const [dr, dc] of steps) stack.push([r + dr, c + dc]);
+    }
+    return inside;
+}
+
+// {svg markup, columns, rows, boxes} for the map bytes.
+function drawMap(bytes, hex, label) {
+    const rows = mapRows(bytes);
+    const inside = floorCells(rows, hex);
+    const prefix = hex ? 'cw-hex-' : 'cw-';
+    const width = hex ? 2 : 1;
+    const height = hex ? HEX_HEIGHT : 1;
+    let textWidth = 0;
+    let boxes = 0;
+    const floor = [];
+    const cells = [];
+    rows.forEach((row, r) => {
+        for (let c = 0; c < row.length; ++c) {
+            const ch = row[c];
+            const x = c;
+            const y = hex ? r * HEX_ROW_STEP : r;
+            const place = `x="${x}" y="${y.toFixed(3)}" width="${width}" height="${height.toFixed(3)}"`;
+            if (TILES[ch]) {
+                textWidth = Math.max(textWidth, c + 1);
+                if (ch === '$' || ch === '*') ++boxes;
+                cells.push(`<use href="#${prefix}${TILES[ch]}" ${place} data-cell="${ch}" ` +
+                           `data-row="${r}" data-col="${c}"/>`);
+            } else if (FLOOR.has(ch) && inside[r][c]) {
+                floor.push(`<use href="#${prefix}floor" ${place}/>`);
+            }
+        }
+    });
+    const columns = hex ? Math.ceil(textWidth / 2) : textWidth;
+    const viewWidth = Math.max(hex ? textWidth + 1 : textWidth, 1);
+    const viewHeight = Math.max(hex ? (rows.length - 1) * HEX_ROW_STEP + HEX_HEIGHT : rows.length, 1);
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
+                `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet">` +
+                `<title>${label}</title>${floor.join('')}${cells.join('')}</svg>`;
+    return { svg, columns, rows: rows.length, boxes, text: rows.join('\n') };
+}
+
+// The tiles, once for the whole page; colours come from the stylesheet.
+const HEX_POINTS = `1,0 2,${(HEX_HEIGHT / 4).toFixed(3)} 2,${(HEX_HEIGHT * 0.75).toFixed(3)} ` +
+                   `1,${HEX_HEIGHT.toFixed(3)} 0,${(HEX_HEIGHT * 0.75).toFixed(3)} 0,${(HEX_HEIGHT / 4).toFixed(3)}`;
+
+function tileDefinitions() {
+    const square = (id, inner) =>
+        `<symbol id="cw-${id}" viewBox="0 0 1 1"><rect class="tile-floor" width="1" height="1"/>${inner}</symbol>`;
+    const hexagon = (id, inner) =>
+        `<symbol id="cw-hex-${id}" viewBox="0 0 2 ${HEX_HEIGHT.toFixed(3)}">` +
+        `<polygon class="tile-floor" points="${HEX_POINTS}"/>` +
+        `<g transform="translate(0.5 ${(HEX_HEIGHT / 2 - 0.5).toFixed(3)})">${inner}</g></symbol>`;
+    const goal = '<circle class="tile-goal" cx="0.5" cy="0.5" r="0.2"/>';
+    const inner = {
+        floor: '',
+        goal,
+        box: '<rect class="tile-box" x="0.12" y="0.12" width="0.76" height="0.76" rx="0.12"/>' +
+             '<path class="tile-box-mark" d="M0.3 0.3 L0.7 0.7 M0.7 0.3 L0.3 0.7"/>',
+        'box-on-goal': '<rect class="tile-box-on-goal" x="0.12" y="0.12" width="0.76" height="0.76" rx="0.12"/>' +
+                       '<circle class="tile-goal-on-box" cx="0.5" cy="0.5" r="0.2"/>',
+        player: '<circle class="tile-player" cx="0.5" cy="0.5" r="0.34"/>',
+        'player-on-goal': '<circle class="tile-goal" cx="0.5" cy="0.5" r="0.44"/>' +
+                          '<circle class="tile-player" cx="0.5" cy="0.5" r="0.3"/>',
+    };
+    let defs = '<symbol id="cw-wall" viewBox="0 0 1 1"><rect class="tile-wall" width="1" height="1"/>' +
+               '<rect class="tile-wall-face" x="0.08" y="0.08" width="0.84" height="0.84"/></symbol>' +
+               `<symbol id="cw-hex-wall" viewBox="0 0 2 ${HEX_HEIGHT.toFixed(3)}">` +
+               `<polygon class="tile-wall" points="${HEX_POINTS}"/></symbol>`;
+    for (const [id, shape] of Object.entries(inner)) defs += square(id, shape) + hexagon(id, shape);
+    return `<svg xmlns="http://www.w3.org/2000/svg" aria-hidden="true" focusable="false" ` +
+           `style="position:absolute;width:0;height:0;overflow:hidden"><defs>${defs}</defs></svg>`;
+}
