@@ -79,6 +79,8 @@ function fileName(k) {
 
 function clearView() {
     set = null;
+    wanted.clear();
+    asked.clear();
     view.downloadAll.disabled = true;
     view.filter.disabled = true;
     view.filter.value = '';
@@ -243,21 +245,47 @@ function makeCard(position) {
     return card;
 }
 
-async function puzzleText(k) {
+// Puzzle texts come from the worker, which holds the input: the cards of
+// one scroll ask for theirs in one message.
+const wanted = new Map();  // puzzle index -> callbacks waiting for its text
+const asked = new Set();  // indices asked for and not yet answered
+let askScheduled = false;
+
+function puzzleText(k) {
     const cached = set.cache.get(k);
-    if (cached) return cached;
+    if (cached) return Promise.resolve(cached);
+    return new Promise((resolve) => {
+        if (!wanted.has(k)) wanted.set(k, []);
+        wanted.get(k).push(resolve);
+        if (askScheduled) return;
+        askScheduled = true;
+        queueMicrotask(() => {
+            askScheduled = false;
+            const puzzles = Uint32Array.from([...wanted.keys()].filter((k) => !asked.has(k)));
+            for (const k of puzzles) asked.add(k);
+            if (set && puzzles.length > 0) worker.postMessage({ type: 'texts', id: set.id, puzzles });
+        });
+    });
+}
+
+function receiveTexts(message) {
     const p = set.parts;
-    const whole = new Uint8Array(await set.source.slice(p[4 * k], p[4 * k + 3]).arrayBuffer());
-    const mapBegin = p[4 * k + 1] - p[4 * k];
-    const mapEnd = p[4 * k + 2] - p[4 * k];
-    const text = {
-        above: decodeLines(whole.subarray(0, mapBegin)),
-        map: whole.subarray(mapBegin, mapEnd),
-        below: decodeLines(whole.subarray(mapEnd)),
-    };
-    if (set.cache.size >= CARD_CACHE_LIMIT) set.cache.delete(set.cache.keys().next().value);
-    set.cache.set(k, text);
-    return text;
+    message.puzzles.forEach((k, i) => {
+        const whole = message.bytes.subarray(message.offsets[i], message.offsets[i + 1]);
+        const mapBegin = p[4 * k + 1] - p[4 * k];
+        const mapEnd = p[4 * k + 2] - p[4 * k];
+        const text = {
+            above: decodeLines(whole.subarray(0, mapBegin)),
+            map: whole.subarray(mapBegin, mapEnd),
+            below: decodeLines(whole.subarray(mapEnd)),
+        };
+        if (set.cache.size >= CARD_CACHE_LIMIT) set.cache.delete(set.cache.keys().next().value);
+        set.cache.set(k, text);
+        const callbacks = wanted.get(k) || [];
+        wanted.delete(k);
+        asked.delete(k);
+        for (const resolve of callbacks) resolve(text);
+    });
 }
 
 function trimBlankLines(lines) {
@@ -391,6 +419,8 @@ worker.onmessage = (event) => {
         showProgress(message.total > 0 ? message.done / message.total : 0);
     } else if (message.type === 'layout') {
         showLayout(message);
+    } else if (message.type === 'texts') {
+        receiveTexts(message);
     } else if (message.type === 'names') {
         setNames(message);
         layoutGrid();

@@ -15,6 +15,8 @@ const LARGEST_INPUT = 2 ** 32 - 2 ** 28;
 // cratewise_layout and cratewise_puzzle on wasm32, where size_t and
 // pointers are 4 bytes (the module's build checks these offsets).
 const LAYOUT_BYTES = 20;
+// External attributes of a zip entry made on Unix: a regular file, rw-r--r--.
+const UNIX_PLAIN_FILE = (0o100644 << 16) >>> 0;
 const PUZZLE_WORDS = 8;
 
 const utf8 = new TextEncoder();
@@ -239,9 +241,12 @@ class BlockSink {
     }
 }
 
-// Exactly the tool's files, at the top level of the zip, stored as they are.
-function buildZip(id) {
+// Exactly the tool's files, at the top level of the zip, stored as they
+// are. The loop lets other requests in now and then, so cards are still
+// drawn while a large zip is built.
+async function buildZip(id) {
     if (!input || !input.splits) throw new Error('This collection gives no files.');
+    const zipped = input;
     const started = performance.now();
     const sink = new BlockSink();
     let failure = null;
@@ -249,21 +254,26 @@ function buildZip(id) {
         if (error) failure = error;
         else sink.add(chunk);
     });
-    const bytes = heap().subarray(input.pointer, input.pointer + input.size);
-    const header = bytes.subarray(0, input.headerEnd);
-    const { parts, count, names } = input;
-    let reported = started;
+    const { parts, count, names, headerEnd } = zipped;
+    let bytes = heap().subarray(zipped.pointer, zipped.pointer + zipped.size);
+    let paused = started;
     for (let k = 0; k < count && !failure; ++k) {
         const file = new fflate.ZipPassThrough(nameAt(names, k));
+        // Made on Unix, as plain files readable by all: unzip then takes
+        // the names' bytes as they are (for a zip made on DOS it converts
+        // them from an OEM code page, UTF-8 flag or not).
+        file.os = 3;
+        file.attrs = UNIX_PLAIN_FILE;
         zip.add(file);
-        if (header.length > 0) file.push(header, false);
+        if (headerEnd > 0) file.push(bytes.subarray(0, headerEnd), false);
         file.push(bytes.subarray(parts[4 * k], parts[4 * k + 3]), true);
-        if ((k & 1023) === 0) {
-            const now = performance.now();
-            if (now - reported > PROGRESS_INTERVAL_MS) {
-                reported = now;
-                progress(id, 'zipping', k, count);
-            }
+        if ((k & 255) === 255 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
+            progress(id, 'zipping', k + 1, count);
+            await new Promise((resume) => setTimeout(resume, 0));
+            if (input !== zipped) throw new Error('Another collection was chosen.');
+            // The library's memory may have grown meanwhile, which replaces its buffer.
+            bytes = heap().subarray(zipped.pointer, zipped.pointer + zipped.size);
+            paused = performance.now();
         }
     }
     zip.end();
@@ -271,6 +281,24 @@ function buildZip(id) {
     const blob = sink.blob();
     postMessage({ type: 'zip', id, blob, name: `${names.stem}.zip`, files: count,
                   milliseconds: performance.now() - started });
+}
+
+// The bytes of the puzzles a page of cards shows, in one answer.
+function texts(id, puzzles) {
+    if (!input) return;
+    const { parts } = input;
+    const offsets = new Uint32Array(puzzles.length + 1);
+    for (let i = 0; i < puzzles.length; ++i) {
+        const k = puzzles[i];
+        offsets[i + 1] = offsets[i] + parts[4 * k + 3] - parts[4 * k];
+    }
+    const bytes = new Uint8Array(offsets[puzzles.length]);
+    const heapBytes = heap();
+    for (let i = 0; i < puzzles.length; ++i) {
+        const k = puzzles[i];
+        bytes.set(heapBytes.subarray(input.pointer + parts[4 * k], input.pointer + parts[4 * k + 3]), offsets[i]);
+    }
+    postMessage({ type: 'texts', id, puzzles, offsets, bytes }, [bytes.buffer, offsets.buffer]);
 }
 
 onmessage = async (event) => {
@@ -283,8 +311,10 @@ onmessage = async (event) => {
             rename(message.id, message.extension);
         } else if (message.type === 'filter') {
             filter(message.id, message.query);
+        } else if (message.type === 'texts') {
+            texts(message.id, message.puzzles);
         } else if (message.type === 'zip') {
-            buildZip(message.id);
+            await buildZip(message.id);
         }
     } catch (error) {
         if (message.type === 'load') freeInput();

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The expectations for a card, from the reference model's reading of the
+// collection: what a person must see, written without the page's code.
+const TILE_OF = { '#': 'wall', '.': 'goal', '$': 'box', '*': 'box-on-goal', '@': 'player', '+': 'player-on-goal' };
+const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+export function shown(line) {
+    try {
+        return strictUtf8.decode(line);
+    } catch {
+        return Buffer.from(line).toString('latin1');
+    }
+}
+
+function withoutBlankEnds(lines) {
+    const text = lines.map(shown);
+    while (text.length > 0 && text[0].trim() === '') text.shift();
+    while (text.length > 0 && text[text.length - 1].trim() === '') text.pop();
+    return text;
+}
+
+// Every difference between a card's drawn cells and the map rows: each
+// wall, goal, box, box on a goal, player and player on a goal must be one
+// element at its row and column, drawn with its own tile, and nothing else
+// may carry a map character.
+export function cellDifferences(card, rows, hex) {
+    const differences = [];
+    const drawn = new Map(card.cells.map((cell) => [`${cell.row},${cell.col}`, cell]));
+    if (drawn.size !== card.cells.length) differences.push('two elements for one cell');
+    let expected = 0;
+    rows.forEach((row, r) => {
+        for (let c = 0; c < row.length; ++c) {
+            const ch = String.fromCharCode(row[c]);
+            if (!TILE_OF[ch]) continue;
+            ++expected;
+            const cell = drawn.get(`${r},${c}`);
+            const tile = `#cw-${hex ? 'hex-' : ''}${TILE_OF[ch]}`;
+            if (!cell) differences.push(`puzzle ${card.puzzle}: ${ch} at ${r},${c} not drawn`);
+            else if (cell.cell !== ch) differences.push(`puzzle ${card.puzzle}: ${ch} at ${r},${c} marked ${cell.cell}`);
+            else if (cell.tile !== tile) differences.push(`puzzle ${card.puzzle}: ${ch} at ${r},${c} drawn as ${cell.tile}`);
+        }
+    });
+    if (card.cells.length !== expected) {
+        differences.push(`puzzle ${card.puzzle}: ${card.cells.length} cells drawn, ${expected} in the map`);
+    }
+    return differences;
+}
+
+// Every difference between a card and the model's puzzle: number, file
+// name, title, comments, notes, size, box count and the drawn map.
+export function cardDifferences(card, puzzle, fileName, hex) {
+    const differences = [];
+    const problem = (what, expected, found) =>
+        differences.push(`puzzle ${card.puzzle}: ${what} ${JSON.stringify(found)}, expected ${JSON.stringify(expected)}`);
+    if (card.svgs !== 1) problem('pictures', 1, card.svgs);
+    if (card.fileName !== fileName) problem('file name', fileName, card.fileName);
+    const above = withoutBlankEnds(puzzle.above);
+    const below = withoutBlankEnds(puzzle.below);
+    if (card.title !== (above.length > 0 ? above[0] : null)) problem('title', above[0] ?? null, card.title);
+    const comments = above.length > 1 ? above.slice(1).join('\n') : null;
+    if (card.comments !== comments) problem('comments', comments, card.comments);
+    const notes = below.length > 0 ? below.join('\n') : null;
+    if (card.notes !== notes) problem('notes', notes, card.notes);
+    let width = 0;
+    let boxes = 0;
+    for (const row of puzzle.map) {
+        row.forEach((b, c) => {
+            const ch = String.fromCharCode(b);
+            if (TILE_OF[ch]) width = Math.max(width, c + 1);
+            if (ch === '$' || ch === '*') ++boxes;
+        });
+    }
+    const columns = hex ? Math.ceil(width / 2) : width;
+    const facts = `${columns} × ${puzzle.map.length}, ${boxes} ${boxes === 1 ? 'box' : 'boxes'}`;
+    if (card.facts !== facts) problem('facts', facts, card.facts);
+    differences.push(...cellDifferences(card, puzzle.map, hex));
+    return differences;
+}

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// What the page's tests share: Chromium driven by puppeteer-core, the page
+// served on 127.0.0.1 or opened from file://, a collection put into the
+// file input as a person would, the cards read as they scroll into view,
+// downloads caught on disk, and the native tool's files to compare with.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync,
+         writeFileSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const nativeBuild = resolve(root, process.env.CRATEWISE_BUILD_DIR || 'build');
+export const webBuild = resolve(root, process.env.CRATEWISE_WEB_DIR || 'build-web');
+export const pagePath = join(webBuild, 'cratewise.html');
+export const tool = join(nativeBuild, 'cratewise');
+
+// Chromium from CHROMIUM, or the first of the usual names on PATH.
+export function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const dir of (process.env.PATH || '').split(delimiter)) {
+        for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+            const path = join(dir, name);
+            if (existsSync(path)) return path;
+        }
+    }
+    throw new Error('no Chromium found: set CHROMIUM or put chromium on PATH');
+}
+
+export async function launchBrowser() {
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    // Chromium will not start as root with its sandbox; users are not root.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+                              protocolTimeout: 600_000 });
+}
+
+// The page served on 127.0.0.1 alone, on a port the system picks.
+export async function servePage() {
+    const html = readFileSync(pagePath);
+    const server = createServer((request, response) => {
+        if (request.url === '/' || request.url === '/cratewise.html') {
+            response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+            response.end(html);
+        } else {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    return { url: `http://127.0.0.1:${server.address().port}/cratewise.html`, close: () => server.close() };
+}
+
+export const fileUrl = () => pathToFileURL(pagePath).href;
+
+export function scratchDir(label) {
+    return mkdtempSync(join(tmpdir(), `cratewise-web-${label}-`));
+}
+
+// A page with downloads going to a folder of the test's, each download
+// reported with the name the page gave it.
+export async function openPage(browser, url, downloads) {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+    });
+    await page.setViewport({ width: 1280, height: 900 });
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+    const names = new Map();
+    const waiting = new Map();
+    session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+    session.on('Browser.downloadProgress', (event) => {
+        if (event.state !== 'completed' && event.state !== 'canceled') return;
+        const name = names.get(event.guid);
+        const waiter = waiting.get(name);
+        if (waiter) {
+            waiting.delete(name);
+            if (event.state === 'completed') waiter.resolve(join(downloads, event.guid));
+            else waiter.reject(new Error(`download of ${name} canceled`));
+        }
+    });
+    await page.goto(url);
+    return {
+        page,
+        errors,
+        // Resolves with the path of the next completed download called name.
+        download(name) {
+            return new Promise((resolvePath, reject) => waiting.set(name, { resolve: resolvePath, reject }));
+        },
+        async close() {
+            await session.detach().catch(() => {});
+            await page.close();
+        },
+    };
+}
+
+export async function status(page) {
+    return page.$eval('#status', (element) => ({ state: element.dataset.state, text: element.textContent }));
+}
+
+// Waits until the status leaves "working" (and the first "ready").
+export async function settled(page, timeout = 120_000) {
+    await page.waitForFunction(() => {
+        const state = document.querySelector('#status').dataset.state;
+        return state === 'done' || state === 'error';
+    }, { timeout, polling: 20 });
+    return status(page);
+}
+
+// Puts the file into the file input as if chosen in the dialog, under the
+// name given (the page sees the file's own name).
+export async function chooseFile(page, path, name) {
+    let chosen = path;
+    if (name !== undefined && basename(path) !== name) {
+        chosen = join(scratchDir('chosen'), name);
+        copyFileSync(path, chosen);
+    }
+    const input = await page.$('input#collection-file');
+    await input.uploadFile(chosen);
+}
+
+export async function setExtension(page, extension) {
+    await page.$eval('input#extension', (element, value) => {
+        element.value = value;
+        element.dispatchEvent(new Event('input', { bubbles: true }));
+    }, extension);
+}
+
+// Resize and scroll handlers have run once these two frames are drawn.
+export async function nextFrames(page) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// Every card, read by scrolling the grid from top to bottom: its number,
+// file name, title, notes, facts and every drawn cell.
+export async function readAllCards(page) {
+    const cards = new Map();
+    // A tall window takes fewer steps.
+    const viewport = page.viewport();
+    await page.setViewport({ width: viewport.width, height: 3000 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await nextFrames(page);
+    for (let step = 0; step < 100_000; ++step) {
+        await page.waitForFunction(
+            () => [...document.querySelectorAll('[data-puzzle]')].every((card) => card.dataset.drawn === 'true'),
+            { timeout: 30_000, polling: 20 });
+        const seen = await page.$$eval('[data-puzzle]', (elements) => elements.map((card) => ({
+            puzzle: Number(card.dataset.puzzle),
+            fileName: card.dataset.fileName ?? null,
+            title: card.querySelector('.title')?.textContent ?? null,
+            comments: card.querySelector('.comments')?.textContent ?? null,
+            notes: card.querySelector('.notes')?.textContent ?? null,
+            facts: card.querySelector('.facts')?.textContent ?? null,
+            svgs: card.querySelectorAll('svg').length,
+            cells: [...card.querySelectorAll('svg [data-cell]')].map((cell) => ({
+                cell: cell.dataset.cell,
+                row: Number(cell.dataset.row),
+                col: Number(cell.dataset.col),
+                tile: cell.getAttribute('href'),
+            })),
+        })));
+        for (const card of seen) cards.set(card.puzzle, card);
+        const atEnd = await page.evaluate(() => {
+            const before = window.scrollY;
+            window.scrollBy(0, Math.floor(window.innerHeight * 0.9));
+            return window.scrollY === before;
+        });
+        if (atEnd) break;
+        // Let the scroll handler draw the new rows.
+        await nextFrames(page);
+    }
+    await page.setViewport(viewport);
+    return [...cards.values()].sort((a, b) => a.puzzle - b.puzzle);
+}
+
+// The native tool run in a fresh folder on a copy of the input called
+// name: its files (the input left out) and what it printed.
+export function runTool(input, name, extension) {
+    const dir = scratchDir('tool');
+    copyFileSync(input, join(dir, name));
+    const args = extension === undefined ? [name] : [name, extension];
+    const run = spawnSync(tool, args, { cwd: dir, timeout: 600_000 });
+    const stdout = run.stdout.toString('utf8');
+    if (run.status !== 0) throw new Error(`the tool exited ${run.status}: ${stdout}${run.stderr}`);
+    rmSync(join(dir, name));
+    return { dir, stdout };
+}
+
+// The reference model's reading of each puzzle (tests/reference_model.h).
+export function referenceMaps(input) {
+    const json = execFileSync(join(nativeBuild, 'tests/cratewise_reference_maps'), [input],
+                              { maxBuffer: 1 << 30, timeout: 600_000 });
+    const bytes = (hex) => Buffer.from(hex, 'hex');
+    const model = JSON.parse(json);
+    return {
+        headerLength: model.headerLength,
+        puzzles: model.puzzles.map((p) => ({ above: p.above.map(bytes), map: p.map.map(bytes),
+                                               below: p.below.map(bytes) })),
+    };
+}
+
+export function unzip(zipPath) {
+    const dir = scratchDir('unzip');
+    // Names flagged as UTF-8 in the zip are made as UTF-8 only in a UTF-8 locale.
+    execFileSync('unzip', ['-q', '-o', zipPath, '-d', dir],
+                 { timeout: 600_000, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+    return dir;
+}
+
+export function unzipTest(zipPath) {
+    return spawnSync('unzip', ['-tq', zipPath], { encoding: 'utf8', timeout: 600_000 });
+}
+
+// Every difference between the files of two folders: a name in one only,
+// a size, or the first byte that differs. Empty when they are the same.
+export function compareFolders(expectedDir, actualDir) {
+    const listing = (dir) => readdirSync(dir).filter((name) => statSync(join(dir, name)).isFile()).sort();
+    const expected = listing(expectedDir);
+    const actual = listing(actualDir);
+    const differences = [];
+    const actualSet = new Set(actual);
+    const expectedSet = new Set(expected);
+    for (const name of expected) if (!actualSet.has(name)) differences.push(`missing ${name}`);
+    for (const name of actual) if (!expectedSet.has(name)) differences.push(`extra ${name}`);
+    if (readdirSync(actualDir).length !== actual.length) differences.push('a folder in the zip');
+    for (const name of expected) {
+        if (!actualSet.has(name)) continue;
+        const a = readFileSync(join(expectedDir, name));
+        const b = readFileSync(join(actualDir, name));
+        if (a.equals(b)) continue;
+        let at = 0;
+        while (at < a.length && at < b.length && a[at] === b[at]) ++at;
+        differences.push(`${name}: ${a.length} bytes expected, ${b.length} found, first difference at ${at}`);
+        if (differences.length > 20) break;
+    }
+    return differences;
+}
+
+export { readFileSync, writeFileSync, mkdirSync, rmSync, readdirSync, join, existsSync };

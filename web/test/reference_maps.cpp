@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// What the page's cards must show, from the plain reference model and not
+// from the library: for each puzzle, the lines above its map, its map rows
+// and the lines below it, each line's bytes in hex without its line end,
+// as JSON on standard output.
+//
+//   reference_maps COLLECTION
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/reference_model.h"
+
+namespace {
+
+std::string hex_body(std::string_view text, const cratewise::reference::Line& line) {
+    std::size_t end = line.end;
+    while (end > line.begin && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    std::string hex;
+    for (std::size_t i = line.begin; i < end; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(text[i]));
+        hex += pair;
+    }
+    return "\"" + hex + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: reference_maps COLLECTION\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) return 1;
+    const cratewise::reference::Model model = cratewise::reference::analyse(text);
+
+    // Each puzzle's lines: those the model gives it, cut at its map.
+    std::vector<std::vector<std::string>> above(model.puzzles + 1), map(model.puzzles + 1),
+        below(model.puzzles + 1);
+    for (std::size_t i = 0; i < model.lines.size(); ++i) {
+        const long long k = model.puzzle[i];
+        if (k == 0) continue;
+        const cratewise::reference::Line& line = model.lines[i];
+        auto& part = line.is_map() ? map[k] : map[k].empty() ? above[k] : below[k];
+        part.push_back(hex_body(text, line));
+    }
+    auto list = [](const std::vector<std::string>& items) {
+        std::string joined = "[";
+        for (std::size_t i = 0; i < items.size(); ++i) joined += (i ? "," : "") + items[i];
+        return joined + "]";
+    };
+    std::printf("{\"headerLength\":%zu,\"puzzles\":[", model.header_length);
+    for (long long k = 1; k <= model.puzzles; ++k) {
+        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s}", k > 1 ? "," : "",
+                    list(above[k]).c_str(), list(map[k]).c_str(), list(below[k]).c_str());
+    }
+    std::printf("]}\n");
+    return 0;
+}
