@@ -8,6 +8,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
 M32_DIR ?= build-m32
+WEB_DIR ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -25,7 +26,8 @@ configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWIS
   -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
-  install-check plain-check package package-check man-check windows-package fuzz-gate-check clean
+  install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
+  web web-test
 
 all: build
 
@@ -205,6 +207,27 @@ else
 	BUILD_DIR=$(BENCH_DIR) bash bench/split.sh
 endif
 
+# The page: build-web/cratewise.html, one file with the library compiled to
+# WebAssembly inside. Debian's emscripten finds Debian's node modules only
+# through NODE_PATH; the npm packages are the ones package-lock.json pins.
+web_env = NODE_PATH=/usr/share/nodejs
+
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
+	$(web_env) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_WERROR=ON
+	$(web_env) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The library's tests in WebAssembly under Node, then the page in Chromium
+# against the native tool (from the test folder, with the reference model's
+# helper and the generator). One test file at a time, so the figures they
+# print are not measured on a busy machine.
+web-test: web test-build
+	$(web_env) ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
+	cd web && CRATEWISE_BUILD_DIR=../$(TEST_DIR) CRATEWISE_WEB_DIR=../$(WEB_DIR) \
+	  node --test --test-concurrency=1 test/*.test.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
+	rm -rf $(WEB_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
 	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(M32_DIR) build-plain build-plain-test out

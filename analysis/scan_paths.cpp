@@ -27,7 +27,9 @@ bool scan_path_available(ScanPath path) {
         case ScanPath::scalar:
             return true;
         case ScanPath::sse2:
-#if defined(CRATEWISE_SCAN_HAS_SSE2)
+#if defined(CRATEWISE_SCAN_HAS_SSE2) && defined(__EMSCRIPTEN__)
+            return true;  // wasm SIMD: a module that loaded has it
+#elif defined(CRATEWISE_SCAN_HAS_SSE2)
             __builtin_cpu_init();  // in case this runs before the constructors
             return __builtin_cpu_supports("sse2");
 #else

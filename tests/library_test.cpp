@@ -152,6 +152,9 @@ TEST(CInterface, NamesEveryStatus) {
 // Calls on different layouts over one text, all at once, give what one call
 // alone gives.
 TEST(CInterface, CallsOnDifferentLayoutsRunAtTheSameTime) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "this WebAssembly build has no threads";
+#endif
     std::string text = "Set\n\n";
     for (int k = 0; k < 2000; ++k) text += "; " + std::to_string(k) + "\n#@$.#\n#.$@#\nnote\n\n";
     cratewise_layout alone;

@@ -13,8 +13,13 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-export const nativeBuild = resolve(root, process.env.CRATEWISE_BUILD_DIR || 'build');
-export const webBuild = resolve(root, process.env.CRATEWISE_WEB_DIR || 'build-web');
+// The native folder needs the tool, the generator and the reference model's
+// helper: `make test-build` makes them all. Folders given in the
+// environment are taken from the current directory.
+const folder = (variable, fallback) =>
+    process.env[variable] ? resolve(process.env[variable]) : join(root, fallback);
+export const nativeBuild = folder('CRATEWISE_BUILD_DIR', 'build-test');
+export const webBuild = folder('CRATEWISE_WEB_DIR', 'build-web');
 export const pagePath = join(webBuild, 'cratewise.html');
 export const tool = join(nativeBuild, 'cratewise');
 
