@@ -155,7 +155,11 @@ async function showHeader() {
 }
 
 // The virtual grid: cards of a fixed size, only those near the view exist.
-const grid = { columns: 1, rowHeight: 1, columnWidth: 1, cards: new Map() };
+// Browsers cap an element's height (Chromium near 33 million pixels), which
+// a few hundred thousand cards pass; a taller grid is then drawn in a box
+// of at most MAX_GRID_HEIGHT, its scroll position mapped onto the whole.
+const MAX_GRID_HEIGHT = 10_000_000;
+const grid = { columns: 1, rowHeight: 1, columnWidth: 1, fullHeight: 0, height: 0, shift: 0, cards: new Map() };
 
 function shownCount() {
     return set.shown ? set.shown.length : set.count;
@@ -186,7 +190,9 @@ function layoutGrid() {
     grid.rowHeight = height + gap;
     grid.columns = Math.max(1, Math.floor((view.puzzles.clientWidth + gap) / grid.columnWidth));
     const rows = Math.ceil(shownCount() / grid.columns);
-    view.puzzles.style.height = `${Math.max(0, rows * grid.rowHeight - gap)}px`;
+    grid.fullHeight = Math.max(0, rows * grid.rowHeight - gap);
+    grid.height = Math.min(grid.fullHeight, MAX_GRID_HEIGHT);
+    view.puzzles.style.height = `${grid.height}px`;
     for (const card of grid.cards.values()) card.remove();
     grid.cards.clear();
     renderVisible();
@@ -194,7 +200,16 @@ function layoutGrid() {
 
 function renderVisible() {
     if (!set || set.loading || set.count === 0) return;
-    const top = -view.puzzles.getBoundingClientRect().top;
+    const shown = -view.puzzles.getBoundingClientRect().top;  // of the box, above the window's top
+    // Where the window's top falls in the whole grid, and how far the
+    // cards are moved up to be drawn there.
+    let top = shown;
+    if (grid.fullHeight > grid.height) {
+        const range = Math.max(1, grid.height - window.innerHeight);
+        const fraction = Math.min(1, Math.max(0, shown / range));
+        top = shown + fraction * (grid.fullHeight - grid.height);
+    }
+    grid.shift = top - shown;
     const firstRow = Math.max(0, Math.floor(top / grid.rowHeight) - ROWS_AHEAD);
     const lastRow = Math.floor((top + window.innerHeight) / grid.rowHeight) + ROWS_AHEAD;
     const first = firstRow * grid.columns;
@@ -216,6 +231,9 @@ function renderVisible() {
         }
         next = card;
     }
+    for (const [position, card] of grid.cards) {
+        card.style.top = `${Math.floor(position / grid.columns) * grid.rowHeight - grid.shift}px`;
+    }
 }
 
 function makeCard(position) {
@@ -225,7 +243,6 @@ function makeCard(position) {
     card.dataset.puzzle = String(k + 1);
     const name = fileName(k);
     if (name) card.dataset.fileName = name;
-    card.style.top = `${Math.floor(position / grid.columns) * grid.rowHeight}px`;
     card.style.left = `${(position % grid.columns) * grid.columnWidth}px`;
     card.setAttribute('aria-labelledby', `puzzle-${k + 1}-heading`);
     const heading = document.createElement('h3');
@@ -333,7 +350,7 @@ async function fillCard(card, k) {
     if (set.splits) {
         actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
     }
-    actions.append(actionButton('copy', 'Copy map', `Copy the map of puzzle ${k + 1}`, k));
+    actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
     card.append(actions);
     // A text too long for its box scrolls, and is then reachable by keyboard.
     for (const block of card.querySelectorAll('pre')) {

@@ -62,8 +62,20 @@ export async function servePage() {
 
 export const fileUrl = () => pathToFileURL(pagePath).href;
 
+// Scratch folders go to /dev/shm where there is one: in memory, a folder of
+// 300,000 files is made and removed in seconds instead of minutes.
+const scratchRoot = existsSync('/dev/shm') ? '/dev/shm' : tmpdir();
+
+// Every scratch folder is removed when the process ends.
+const cleanUp = [];
+process.on('exit', () => {
+    for (const dir of cleanUp) rmSync(dir, { recursive: true, force: true });
+});
+
 export function scratchDir(label) {
-    return mkdtempSync(join(tmpdir(), `cratewise-web-${label}-`));
+    const dir = mkdtempSync(join(scratchRoot, `cratewise-web-${label}-`));
+    cleanUp.push(dir);
+    return dir;
 }
 
 // A page with downloads going to a folder of the test's, each download
@@ -200,13 +212,17 @@ export function runTool(input, name, extension) {
 }
 
 // The reference model's reading of each puzzle (tests/reference_model.h).
-export function referenceMaps(input) {
-    const json = execFileSync(join(nativeBuild, 'tests/cratewise_reference_maps'), [input],
+// With first and last, only those puzzles (numbered from 1) are read out.
+export function referenceMaps(input, first, last) {
+    const range = first === undefined ? [] : [String(first), String(last)];
+    const json = execFileSync(join(nativeBuild, 'tests/cratewise_reference_maps'), [input, ...range],
                               { maxBuffer: 1 << 30, timeout: 600_000 });
     const bytes = (hex) => Buffer.from(hex, 'hex');
     const model = JSON.parse(json);
     return {
         headerLength: model.headerLength,
+        count: model.count,
+        first: model.first,
         puzzles: model.puzzles.map((p) => ({ above: p.above.map(bytes), map: p.map.map(bytes),
                                                below: p.below.map(bytes) })),
     };

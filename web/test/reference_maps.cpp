@@ -4,8 +4,10 @@
 // and the lines below it, each line's bytes in hex without its line end,
 // as JSON on standard output.
 //
-//   reference_maps COLLECTION
+//   reference_maps COLLECTION [FIRST LAST]   (puzzles FIRST to LAST only)
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,8 +32,8 @@ std::string hex_body(std::string_view text, const cratewise::reference::Line& li
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: reference_maps COLLECTION\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: reference_maps COLLECTION [FIRST LAST]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -54,9 +56,12 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < items.size(); ++i) joined += (i ? "," : "") + items[i];
         return joined + "]";
     };
-    std::printf("{\"headerLength\":%zu,\"puzzles\":[", model.header_length);
-    for (long long k = 1; k <= model.puzzles; ++k) {
-        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s}", k > 1 ? "," : "",
+    const long long first = argc == 4 ? std::atoll(argv[2]) : 1;
+    const long long last = argc == 4 ? std::min(std::atoll(argv[3]), model.puzzles) : model.puzzles;
+    std::printf("{\"headerLength\":%zu,\"count\":%lld,\"first\":%lld,\"puzzles\":[",
+                model.header_length, model.puzzles, first);
+    for (long long k = first; k <= last; ++k) {
+        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s}", k > first ? "," : "",
                     list(above[k]).c_str(), list(map[k]).c_str(), list(below[k]).c_str());
     }
     std::printf("]}\n");

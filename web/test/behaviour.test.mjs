@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// What a person does on the page beyond a plain split: the tool's messages
+// for one puzzle, none and an empty file; a file too large for the
+// browser; the extension renaming every file; one puzzle's own download
+// and its map copied; the filter; the keyboard alone; no accessibility
+// violation in light or dark colours; and a screenshot to look at. Then
+// the checks themselves are shown to fail on a wrong byte, a missing
+// header, a box drawn as a goal and a missing label.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import { createRequire } from 'node:module';
+import { cellDifferences, shown } from './checks.mjs';
+import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nextFrames, openPage,
+         readAllCards, readdirSync, referenceMaps, root, runTool, scratchDir, servePage,
+         setExtension, settled, status, unzip, webBuild } from './harness.mjs';
+
+const TIMEOUT = { timeout: 120_000 };
+const sampler = join(root, 'examples/sampler.txt');
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+let browser;
+let server;
+let downloads;
+let sets;
+
+before(async () => {
+    browser = await launchBrowser();
+    server = await servePage();
+    downloads = scratchDir('downloads');
+    sets = scratchDir('sets');
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function withPage(body) {
+    const session = await openPage(browser, server.url, downloads);
+    try {
+        return await body(session, session.page);
+    } finally {
+        await session.close();
+    }
+}
+
+function written(name, content) {
+    const path = join(sets, name);
+    writeFileSync(path, content);
+    return path;
+}
+
+async function axeViolations(page) {
+    await page.addScriptTag({ content: axeSource });
+    const result = await page.evaluate(() => window.axe.run(document));
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+describe('the tool\'s messages', () => {
+    const cases = [
+        ['one puzzle', 'single.txt', 'Title\n\n#####\n#@$.#\n#####\nnote\n', 1],
+        ['no puzzle', 'words.txt', 'Only words here\n\nand more words\n', 0],
+        ['an empty file', 'empty.txt', '', 0],
+    ];
+    for (const [label, name, content, cards] of cases) {
+        test(label, TIMEOUT, () => withPage(async (session, page) => {
+            const path = written(name, content);
+            await chooseFile(page, path);
+            const state = await settled(page);
+            const tool = runTool(path, name);
+            assert.deepEqual(readdirSync(tool.dir), [], 'the tool writes nothing');
+            assert.equal(state.state, 'done');
+            assert.equal(state.text, tool.stdout.trim().split('\n').pop().replace(/^Cratewise: /, ''));
+            assert.equal(await page.$eval('#download-all', (b) => b.disabled), true, 'no zip offered');
+            const read = await readAllCards(page);
+            assert.equal(read.length, cards);
+            if (cards === 1) {
+                assert.equal(read[0].fileName, null, 'no file for a single puzzle');
+                const model = referenceMaps(path);
+                assert.deepEqual(cellDifferences(read[0], model.puzzles[0].map, false), []);
+            }
+            assert.deepEqual(session.errors, []);
+        }));
+    }
+});
+
+test('a file too large for the browser\'s memory gets a message and the page goes on', TIMEOUT,
+     () => withPage(async (session, page) => {
+         const huge = join(sets, 'huge.txt');
+         writeFileSync(huge, '');
+         truncateSync(huge, 5 * 2 ** 30);  // sparse: nothing is written to disk
+         await chooseFile(page, huge);
+         const state = await settled(page);
+         assert.equal(state.state, 'error');
+         assert.match(state.text, /^'huge\.txt' \(5369 MB\) is too large for this browser's memory\.$/);
+         await chooseFile(page, sampler);
+         assert.deepEqual(await settled(page), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+         assert.equal((await readAllCards(page)).length, 6);
+     }));
+
+test('the extension renames every file, and the zip is named after the set', TIMEOUT,
+     () => withPage(async (session, page) => {
+         await chooseFile(page, sampler);
+         await settled(page);
+         await setExtension(page, '.tsb');
+         await page.waitForFunction(() => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === 'sampler_1.tsb',
+                                    { timeout: 10_000 });
+         const tool = runTool(sampler, 'sampler.txt', '.tsb');
+         const cards = await readAllCards(page);
+         assert.deepEqual(cards.map((card) => card.fileName), readdirSync(tool.dir).sort());
+         const zip = session.download('sampler.zip');
+         await page.click('#download-all');
+         assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
+     }));
+
+test('one card downloads its own file and copies its map', TIMEOUT, () => withPage(async (session, page) => {
+    await page.browserContext().overridePermissions(new URL(server.url).origin,
+                                                     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await chooseFile(page, sampler);
+    await settled(page);
+    await page.waitForSelector('[data-puzzle="2"][data-drawn="true"]');
+    const tool = runTool(sampler, 'sampler.txt');
+    const file = session.download('sampler_2.xsb');
+    await page.click('[data-puzzle="2"] button[data-action="download"]');
+    assert.deepEqual(readFileSync(await file), readFileSync(join(tool.dir, 'sampler_2.xsb')));
+
+    await page.click('[data-puzzle="2"] button[data-action="copy"]');
+    await page.waitForFunction(() => document.querySelector('#notice').textContent !== '');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const rows = referenceMaps(sampler).puzzles[1].map.map((row) => row.toString('latin1'));
+    assert.deepEqual(copied.split(/\r\n|\r|\n/).filter((line, i, all) => i < all.length - 1 || line !== ''), rows);
+}));
+
+test('the filter narrows the cards by title and note text', TIMEOUT, () => withPage(async (session, page) => {
+    await chooseFile(page, sampler);
+    await settled(page);
+    const model = referenceMaps(sampler);
+    for (const query of ['corridor', 'AUTHOR', 'nothing like this']) {
+        await page.$eval('#filter', (input, value) => {
+            input.value = value;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }, query);
+        const expected = model.puzzles.flatMap((p, k) => {
+            const text = [...p.above, ...p.below].map(shown).join('\n').toLowerCase();
+            return text.includes(query.toLowerCase()) ? [k + 1] : [];
+        });
+        await page.waitForFunction((n) => document.querySelector('#summary').textContent.startsWith(`${n} of `),
+                                   { timeout: 10_000 }, expected.length);
+        assert.deepEqual((await readAllCards(page)).map((card) => card.puzzle), expected, query);
+    }
+}));
+
+test('the keyboard alone reaches a card and downloads its file', TIMEOUT, () => withPage(async (session, page) => {
+    await chooseFile(page, sampler);
+    await settled(page);
+    await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
+    await page.evaluate(() => document.activeElement?.blur());
+    const reached = [];
+    for (let i = 0; i < 40; ++i) {
+        await page.keyboard.press('Tab');
+        const focused = await page.evaluate(() => {
+            const e = document.activeElement;
+            return { id: e.id, action: e.dataset.action, puzzle: e.closest('[data-puzzle]')?.dataset.puzzle };
+        });
+        reached.push(focused.id || `${focused.action}:${focused.puzzle}`);
+        if (focused.action === 'download') break;
+    }
+    for (const id of ['collection-file', 'extension', 'grid-shape', 'download-all', 'filter']) {
+        assert.ok(reached.includes(id), `${id} is reached by Tab: ${reached.join(' ')}`);
+    }
+    assert.equal(reached.at(-1), 'download:1');
+    const file = session.download('sampler_1.xsb');
+    await page.keyboard.press('Enter');
+    const tool = runTool(sampler, 'sampler.txt');
+    assert.deepEqual(readFileSync(await file), readFileSync(join(tool.dir, 'sampler_1.xsb')));
+}));
+
+describe('accessibility and looks', () => {
+    for (const scheme of ['light', 'dark']) {
+        test(`axe finds no violation in ${scheme} colours, with cards drawn`, TIMEOUT, () => withPage(async (session, page) => {
+            await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+            assert.deepEqual(await axeViolations(page), [], 'before a file is chosen');
+            await chooseFile(page, sampler);
+            await settled(page);
+            await page.waitForSelector('[data-puzzle="6"][data-drawn="true"]');
+            await page.$eval('details.paste', (d) => { d.open = true; });
+            assert.deepEqual(await axeViolations(page), []);
+        }));
+    }
+
+    test('every tile has a look of its own', TIMEOUT, () => withPage(async (session, page) => {
+        const looks = await page.$$eval('symbol', (symbols) => symbols.map((s) => [s.id, s.innerHTML]));
+        for (const grid of ['cw-', 'cw-hex-']) {
+            const tiles = looks.filter(([id]) => id.startsWith(grid) && (grid === 'cw-hex-' || !id.startsWith('cw-hex-')));
+            assert.equal(tiles.length, 7, `${grid}: floor, wall, goal, box, box on goal, player, player on goal`);
+            assert.equal(new Set(tiles.map(([, look]) => look)).size, 7, `${grid}: each tile differs`);
+        }
+    }));
+
+    test('screenshots of a Sokoban and a Hexoban set, to look at', TIMEOUT, () => withPage(async (session, page) => {
+        await page.setViewport({ width: 1280, height: 1000 });
+        await chooseFile(page, sampler);
+        await settled(page);
+        await page.waitForSelector('[data-puzzle="3"][data-drawn="true"]');
+        await page.screenshot({ path: join(webBuild, 'page.png') });
+        const hexes = written('hexes.hsb', [
+            'Hexagons', '', '; 1', '    # # # # ', '   #   .   # ', '  #   $ *   # ', ' #   @   .   # ',
+            '  #   $     # ', '   # # # # #', '', '; 2', '   # # # ', '  # +   # ', ' # $ * $ # ',
+            '  # . .   # ', '   # # # #', ''].join('\n'));
+        await setExtension(page, 'hsb');
+        await chooseFile(page, hexes);
+        await settled(page);
+        await page.waitForSelector('[data-puzzle="2"][data-drawn="true"]');
+        await page.screenshot({ path: join(webBuild, 'page-hexagons.png') });
+        console.log(`screenshots: ${join(webBuild, 'page.png')}, ${join(webBuild, 'page-hexagons.png')}`);
+    }));
+});
+
+describe('the checks fail when the page is wrong', () => {
+    test('a wrong byte in a file and a missing header are found', TIMEOUT, () => {
+        const tool = runTool(sampler, 'sampler.txt');
+        const wrong = scratchDir('wrong');
+        for (const name of readdirSync(tool.dir)) copyFileSync(join(tool.dir, name), join(wrong, name));
+        const third = join(wrong, 'sampler_3.xsb');
+        const bytes = readFileSync(third);
+        bytes[bytes.length - 2] ^= 0x01;
+        writeFileSync(third, bytes);
+        assert.match(compareFolders(tool.dir, wrong).join('\n'), /sampler_3\.xsb: .* first difference at/);
+
+        const headerless = scratchDir('headerless');
+        const header = referenceMaps(sampler).headerLength;
+        for (const name of readdirSync(tool.dir)) {
+            writeFileSync(join(headerless, name), readFileSync(join(tool.dir, name)).subarray(header));
+        }
+        assert.equal(compareFolders(tool.dir, headerless).length, 6);
+        mkdirSync(join(headerless, 'a folder'));
+        assert.ok(compareFolders(tool.dir, headerless).includes('a folder in the zip'));
+    });
+
+    test('a box drawn as a goal is found', TIMEOUT, () => withPage(async (session, page) => {
+        await chooseFile(page, sampler);
+        await settled(page);
+        await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
+        const model = referenceMaps(sampler);
+        assert.deepEqual(cellDifferences((await readAllCards(page))[0], model.puzzles[0].map, false), []);
+        await page.$eval('[data-puzzle="1"] [data-cell="$"]', (box) => box.setAttribute('href', '#cw-goal'));
+        const card = (await page.$$eval('[data-puzzle="1"] [data-cell]', (cells) => cells.map((cell) => ({
+            cell: cell.dataset.cell, row: Number(cell.dataset.row), col: Number(cell.dataset.col),
+            tile: cell.getAttribute('href') }))));
+        assert.match(cellDifferences({ puzzle: 1, cells: card }, model.puzzles[0].map, false).join('\n'),
+                     /\$ at \d+,\d+ drawn as #cw-goal/);
+    }));
+
+    test('a long main-thread task is seen by the measurement', TIMEOUT, () => withPage(async (session, page) => {
+        const longest = await page.evaluate(async () => {
+            const tasks = [];
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) tasks.push(entry.duration);
+            }).observe({ type: 'longtask' });
+            await new Promise((done) => setTimeout(() => {
+                const until = performance.now() + 300;
+                while (performance.now() < until) { /* the main thread is busy */ }
+                done();
+            }, 0));
+            await new Promise((done) => setTimeout(done, 200));
+            return Math.max(0, ...tasks);
+        });
+        assert.ok(longest >= 290, `a task of 300 ms was measured as ${longest} ms`);
+    }));
+
+    test('a missing label is found', TIMEOUT, () => withPage(async (session, page) => {
+        await page.$eval('label[for="extension"]', (label) => label.remove());
+        assert.ok((await axeViolations(page)).some((v) => v.startsWith('label:')));
+    }));
+});
