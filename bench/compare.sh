@@ -25,6 +25,8 @@ short=${commit:0:12}
 base="$build/baseline-$short"
 
 # The baseline: its own worktree, build and install prefix, kept for reuse.
+# A build folder removed by hand leaves its worktree registered: prune first.
+git worktree prune
 if [ ! -d "$base/src" ]; then
   mkdir -p "$base"
   git worktree add --detach "$base/src" "$commit" >/dev/null
