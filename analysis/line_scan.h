@@ -193,20 +193,24 @@ template <bool kCompact>
         // cleared from the masks once it is stored. A block holds at most 64
         // line ends, so with that much room left no entry needs a check.
         if constexpr (kCompact) {
-            // Inside a map most blocks hold only rows that go on its run:
-            // none needs an entry, so the whole block is passed over at once
-            // when every line ending in it is made of plain map characters
-            // and begins with a visible byte (rows that begin with a space
-            // take the way below).
+            // Inside a map the lines that go on its run need no entry, so
+            // the block's leading rows are passed over at once: every line
+            // that ends before the first byte that is not a plain map
+            // character, and before the first line that begins with an
+            // invisible byte (rows that begin with a space take the way
+            // below). Bit 0 stands for the start of the line the block opens
+            // with, wherever that line began.
             if (state.in_block && ends != 0) {
-                const int last = 63 - __builtin_clzll(ends);
-                const std::uint64_t body = ~std::uint64_t{0} >> (63 - last);
-                const std::uint64_t starts = ((ends << 1) & body) | 1;
-                if ((not_map & body) == 0 && (starts & ~visible) == 0) {
+                const std::uint64_t bad = not_map | (((ends << 1) | 1) & ~visible);
+                const std::uint64_t before_bad = bad == 0 ? ~std::uint64_t{0} : (bad & -bad) - 1;
+                const std::uint64_t rows = ends & before_bad;
+                if (rows != 0) {
+                    const int last = 63 - __builtin_clzll(rows);
+                    const std::uint64_t body = ~std::uint64_t{0} >> (63 - last);
                     state.line_start = base + static_cast<std::size_t>(last) + 1;
+                    ends &= ~body;
                     visible &= ~body;
                     not_map &= ~body;
-                    ends = 0;
                 }
             }
         }
