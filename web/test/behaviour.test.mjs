@@ -99,6 +99,28 @@ test('a file too large for the browser\'s memory gets a message and the page goe
          assert.equal((await readAllCards(page)).length, 6);
      }));
 
+test('a pasted collection and a dropped file are shown as a chosen one is', TIMEOUT,
+     () => withPage(async (session, page) => {
+         const text = readFileSync(sampler, 'latin1');
+         await page.click('details.paste summary');
+         await page.$eval('#paste-text', (area, value) => { area.value = value; }, text);
+         await page.click('#paste-split');
+         assert.deepEqual(await settled(page), { state: 'done', text: 'pasted.txt 6 puzzles.' });
+         assert.equal((await readAllCards(page))[0].fileName, 'pasted_1.xsb');
+
+         await page.evaluate((content) => {
+             const transfer = new DataTransfer();
+             transfer.items.add(new File([content], 'dropped.txt'));
+             document.querySelector('main').dispatchEvent(
+                 new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+         }, text);
+         assert.deepEqual(await settled(page), { state: 'done', text: 'dropped.txt 6 puzzles.' });
+         const tool = runTool(sampler, 'dropped.txt');
+         const zip = session.download('dropped.zip');
+         await page.click('#download-all');
+         assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
+     }));
+
 test('the extension renames every file, and the zip is named after the set', TIMEOUT,
      () => withPage(async (session, page) => {
          await chooseFile(page, sampler);

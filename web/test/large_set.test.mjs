@@ -107,6 +107,13 @@ test(`a set of ${PUZZLES} puzzles: first cards, jumps, and a ZIP64 zip equal to 
             if (where === 1) assert.ok(cards.some((card) => card.puzzle === PUZZLES), 'the last card is shown');
         }
 
+        await page.evaluate(() => {
+            const status = document.querySelector('#status');
+            const bar = document.querySelector('#progress');
+            window.statusSeen = [];
+            new MutationObserver(() => window.statusSeen.push([status.textContent, bar.hidden ? null : bar.value]))
+                .observe(status, { childList: true, characterData: true, subtree: true });
+        });
         const zipDownload = session.download('large.zip');
         await page.click('button#download-all');
         const zip = await zipDownload;
@@ -122,6 +129,9 @@ test(`a set of ${PUZZLES} puzzles: first cards, jumps, and a ZIP64 zip equal to 
                `${zipFigures.built.toFixed(0)} ms; longest main-thread task meanwhile ` +
                `${zipFigures.longest.toFixed(0)} ms (${zipFigures.count} tasks over 50 ms; target under 200 ms)`);
 
+        const seenWhileZipping = await page.evaluate(() => window.statusSeen);
+        assert.ok(seenWhileZipping.some(([text, value]) => text === 'Zipping large.zip…' && value > 0 && value < 1),
+                  `progress was shown while zipping: ${JSON.stringify(seenWhileZipping.slice(0, 5))}`);
         const tested = unzipTest(zip);
         assert.equal(tested.status, 0, tested.stdout + tested.stderr);
         assert.match(tested.stdout, /No errors detected/);
