@@ -26,12 +26,25 @@ bool allocate_entries(LineTableMemory& memory, std::size_t capacity) {
     return true;
 }
 
+// A table with an entry for every byte of the text, most of it never
+// written, costs only the pages that are written where the system hands out
+// address space lazily and has plenty of it: 64-bit systems other than
+// Windows, which charges a block's every page to the commit limit at once.
+// On 32-bit targets (wasm32 included, whose memory never shrinks) it would
+// take the room the rest of the split needs.
+#if defined(_WIN32)
+constexpr bool kUntouchedPagesAreFree = false;
+#else
+constexpr bool kUntouchedPagesAreFree = sizeof(void*) >= 8;
+#endif
+
 }  // namespace
 
 LineTableMemory allocate_line_table(const char* data, std::size_t length) {
     LineTableMemory memory;
-    // Every line holds at least one byte: its end, or the last line's text.
-    if (allocate_entries(memory, length)) return memory;
+    // Every line holds at least one byte: its end, or the last line's text,
+    // so the text's length bounds the table and spares counting the lines.
+    if (kUntouchedPagesAreFree && allocate_entries(memory, length)) return memory;
     allocate_entries(memory, count_lines(data, length));
     return memory;
 }

@@ -25,12 +25,12 @@ struct LineTableMemory {
     std::uint64_t bytes_asked = 0;
 };
 
-// Room for as many entries as the text has lines, plus the sentinel. The
-// text's length bounds its line count, so that much is asked for first,
-// without a walk to count them: the system backs only the pages the table
-// will use. Where that much address space cannot be had (a 32-bit process,
-// a system that does not overcommit, a very large text), the lines are
-// counted and exactly that much is asked for.
+// Room for as many entries as the text has lines, plus the sentinel. On
+// 64-bit systems that back only the pages a program writes, the text's
+// length bounds its line count, so that much is asked for first, without a
+// walk to count them. Elsewhere (32-bit targets, Windows), and where that
+// much address space cannot be had (a system that does not overcommit, a
+// very large text), the lines are counted and exactly that much is asked for.
 LineTableMemory allocate_line_table(const char* data, std::size_t length);
 
 struct TableAnalysis {
