@@ -39,6 +39,8 @@ function words() {
 }
 
 class TooLarge extends Error {}
+// A load given up because another collection was chosen meanwhile.
+class Superseded extends Error {}
 
 function freeInput() {
     if (input) library._free(input.pointer);
@@ -59,22 +61,32 @@ function progress(id, phase, done, total) {
     postMessage({ type: 'progress', id, phase, done, total });
 }
 
+// The collection of request id, once analysed; null for any other.
+function loaded(id) {
+    return input && input.id === id && input.parts ? input : null;
+}
+
 // Reads the file straight into one buffer of the library's memory: the
-// only copy of the input the page makes.
-async function readInto(id, source, pointer) {
+// only copy of the input the page makes. Stops when another load has
+// replaced this one (and freed its buffer) while a read was awaited.
+async function readInto(mine, source) {
     const reader = source.stream().getReader();
     let offset = 0;
     let reported = performance.now();
     for (;;) {
         const { done, value } = await reader.read();
+        if (input !== mine) {
+            reader.cancel();
+            throw new Superseded();
+        }
         if (done) break;
         if (offset + value.length > source.size) throw new Error('The file grew while it was read.');
-        heap().set(value, pointer + offset);
+        heap().set(value, mine.pointer + offset);
         offset += value.length;
         const now = performance.now();
         if (now - reported > PROGRESS_INTERVAL_MS) {
             reported = now;
-            progress(id, 'reading', offset, source.size);
+            progress(mine.id, 'reading', offset, source.size);
         }
     }
     if (offset !== source.size) throw new Error('The file shrank while it was read.');
@@ -164,8 +176,8 @@ async function load(id, source, inputName, extension) {
     if (source.size > LARGEST_INPUT) throw new TooLarge();
     const pointer = library._malloc(Math.max(source.size, 1));
     if (!pointer) throw new TooLarge();
-    input = { pointer, size: source.size, inputName, extension };
-    await readInto(id, source, pointer);
+    input = { id, pointer, size: source.size, inputName, extension };
+    await readInto(input, source);
     const read = performance.now();
     progress(id, 'analysing', 0, source.size);
     Object.assign(input, analyse(pointer, source.size));
@@ -185,7 +197,7 @@ async function load(id, source, inputName, extension) {
 }
 
 function rename(id, extension) {
-    if (!input) return;
+    if (!loaded(id)) return;
     input.extension = extension;
     input.names = fileNames(input.inputName, extension, input.count);
     const names = input.names.bytes.slice();
@@ -196,7 +208,7 @@ function rename(id, extension) {
 // Puzzles whose title, comment or note text holds the query, without
 // regard to case.
 function filter(id, query) {
-    if (!input) return;
+    if (!loaded(id)) return;
     const needle = query.toLocaleLowerCase();
     const bytes = heap().subarray(input.pointer, input.pointer + input.size);
     const parts = input.parts;
@@ -245,7 +257,7 @@ class BlockSink {
 // are. The loop lets other requests in now and then, so cards are still
 // drawn while a large zip is built.
 async function buildZip(id) {
-    if (!input || !input.splits) throw new Error('This collection gives no files.');
+    if (!loaded(id) || !input.splits) throw new Error('This collection gives no files.');
     const zipped = input;
     const started = performance.now();
     const sink = new BlockSink();
@@ -285,7 +297,7 @@ async function buildZip(id) {
 
 // The bytes of the puzzles a page of cards shows, in one answer.
 function texts(id, puzzles) {
-    if (!input) return;
+    if (!loaded(id)) return;
     const { parts } = input;
     const offsets = new Uint32Array(puzzles.length + 1);
     for (let i = 0; i < puzzles.length; ++i) {
@@ -317,7 +329,8 @@ onmessage = async (event) => {
             await buildZip(message.id);
         }
     } catch (error) {
-        if (message.type === 'load') freeInput();
+        if (error instanceof Superseded) return;
+        if (message.type === 'load' && input && input.id === message.id) freeInput();
         postMessage({
             type: 'error', id: message.id, request: message.type, tooLarge: error instanceof TooLarge,
             message: String(error && error.message ? error.message : error),

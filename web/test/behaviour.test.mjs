@@ -11,8 +11,8 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { createRequire } from 'node:module';
-import { cellDifferences, shown } from './checks.mjs';
-import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nextFrames, openPage,
+import { cardDifferences, cellDifferences, shown } from './checks.mjs';
+import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nativeBuild, nextFrames, openPage,
          readAllCards, readdirSync, referenceMaps, root, runTool, scratchDir, servePage,
          setExtension, settled, status, unzip, webBuild } from './harness.mjs';
 
@@ -120,6 +120,23 @@ test('a pasted collection and a dropped file are shown as a chosen one is', TIME
          await page.click('#download-all');
          assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
      }));
+
+test('a file chosen while another is still read replaces it', TIMEOUT, () => withPage(async (session, page) => {
+    const big = written('big.txt', execFileSync(join(nativeBuild, 'bench/gen'), ['100000'], { maxBuffer: 1 << 30 }));
+    await chooseFile(page, big);
+    await chooseFile(page, sampler);
+    assert.deepEqual(await settled(page), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+    const model = referenceMaps(sampler);
+    const tool = runTool(sampler, 'sampler.txt');
+    const names = readdirSync(tool.dir).sort();
+    const cards = await readAllCards(page);
+    assert.deepEqual(cards.flatMap((card) => cardDifferences(card, model.puzzles[card.puzzle - 1],
+                                                               names[card.puzzle - 1], false)), []);
+    const zip = session.download('sampler.zip');
+    await page.click('#download-all');
+    assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
+    assert.deepEqual(session.errors, []);
+}));
 
 test('the extension renames every file, and the zip is named after the set', TIMEOUT,
      () => withPage(async (session, page) => {
