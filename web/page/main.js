@@ -101,6 +101,11 @@ function loadCollection(source, inputName) {
         setStatus('done', `zero-length file (${inputName})`);
         return;
     }
+    const problem = extensionProblem();
+    if (problem) {
+        setStatus('error', problem);
+        return;
+    }
     setStatus('working', `Reading ${inputName} (${megabytes(source.size)} MB)…`);
     set = { id, source, inputName, loading: true };
     worker.postMessage({ type: 'load', id, source, inputName, extension: chosenExtension() });
@@ -120,20 +125,32 @@ function showLayout(message) {
     setNames(message);
     Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
     showProgress(null);
-    const name = set.inputName;
-    if (set.count === 0) {
-        setStatus('done', `No puzzles found in '${name}'.`);
-        return;
-    }
-    if (!set.splits) {
-        setStatus('done', `Only one puzzle found in '${name}'.`);
-    } else {
-        setStatus('done', `${name} ${set.count} puzzles.`);
-        view.downloadAll.disabled = false;
-    }
+    showSetStatus();
+    if (set.count === 0) return;
     view.filter.disabled = false;
     showHeader();
     showPuzzles(null);
+}
+
+// What the tool says of this collection; a zip is offered when it writes files.
+function showSetStatus() {
+    const name = set.inputName;
+    if (set.count === 0) {
+        setStatus('done', `No puzzles found in '${name}'.`);
+    } else if (!set.splits) {
+        setStatus('done', `Only one puzzle found in '${name}'.`);
+    } else {
+        setStatus('done', `${name} ${set.count} puzzles.`);
+    }
+    view.downloadAll.disabled = !set.splits;
+}
+
+// The tool cannot create a file whose name holds a "/" (it would be taken
+// as a folder), so no such extension is used.
+function extensionProblem() {
+    return /[/\0]/.test(chosenExtension())
+        ? `The extension '${chosenExtension()}' cannot be part of a file name: it holds '/'.`
+        : null;
 }
 
 function setNames(message) {
@@ -440,6 +457,7 @@ worker.onmessage = (event) => {
         receiveTexts(message);
     } else if (message.type === 'names') {
         setNames(message);
+        showSetStatus();
         layoutGrid();
     } else if (message.type === 'filter') {
         if (message.query === view.filter.value.trim()) showPuzzles(message.matches);
@@ -478,6 +496,12 @@ view.extension.addEventListener('input', () => {
     clearTimeout(renameTimer);
     renameTimer = setTimeout(() => {
         if (!set || set.loading) return;
+        const problem = extensionProblem();
+        if (problem) {
+            setStatus('error', problem);
+            view.downloadAll.disabled = true;
+            return;
+        }
         worker.postMessage({ type: 'rename', id: set.id, extension: chosenExtension() });
     }, 150);
 });

@@ -153,6 +153,21 @@ test('the extension renames every file, and the zip is named after the set', TIM
          assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
      }));
 
+test('an extension that cannot be part of a file name is refused until it is mended', TIMEOUT,
+     () => withPage(async (session, page) => {
+         await chooseFile(page, sampler);
+         await settled(page);
+         await setExtension(page, 'a/b');
+         await page.waitForFunction(() => document.querySelector('#status').dataset.state === 'error');
+         assert.match((await status(page)).text, /^The extension 'a\/b' cannot be part of a file name/);
+         assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+         await setExtension(page, 'hsb');
+         await page.waitForFunction(() => document.querySelector('#status').dataset.state === 'done');
+         assert.equal((await status(page)).text, 'sampler.txt 6 puzzles.');
+         assert.equal(await page.$eval('#download-all', (b) => b.disabled), false);
+         assert.equal((await readAllCards(page))[5].fileName, 'sampler_6.hsb');
+     }));
+
 test('one card downloads its own file and copies its map', TIMEOUT, () => withPage(async (session, page) => {
     await page.browserContext().overridePermissions(new URL(server.url).origin,
                                                      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
