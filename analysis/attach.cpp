@@ -25,6 +25,33 @@ PuzzleNumber walk_forwards(LineEntry* line, LineEntry* const end, PuzzleNumber p
     return prev;
 }
 
+// Two forward rules in one walk, the second applied to each line right
+// after the first, each carrying its own `prev`: the same result as a walk
+// with the first over the range followed by one with the second, since a
+// forward rule at a line looks at nothing after it. The tile is read once
+// instead of twice, and the two carried chains overlap.
+template <typename First, typename Second>
+void walk_forwards_twice(LineEntry* line, LineEntry* const end, PuzzleNumber& first_prev,
+                         First first, PuzzleNumber& second_prev, Second second) {
+    PuzzleNumber a = first_prev, b = second_prev;
+    for (; end - line >= 4; line += 4) {
+        a = first(line[0], a);
+        b = second(line[0], b);
+        a = first(line[1], a);
+        b = second(line[1], b);
+        a = first(line[2], a);
+        b = second(line[2], b);
+        a = first(line[3], a);
+        b = second(line[3], b);
+    }
+    for (; line != end; ++line) {
+        a = first(*line, a);
+        b = second(*line, b);
+    }
+    first_prev = a;
+    second_prev = b;
+}
+
 template <typename Rule>
 PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumber prev,
                             Rule rule) {
@@ -178,8 +205,9 @@ void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
             if (stop == end) continue;
         }
         attach_text_above(table, done_middle, stop, stop == count ? 0 : table[stop].puzzle);
-        gaps = fill_gaps(table, done_middle, stop, gaps);
-        leading = trim_leading_blanks(table, done_middle, stop, leading);
+        // fill_gaps and then trim_leading_blanks over the same entries.
+        walk_forwards_twice(table + done_middle, table + stop, gaps, join_gap, leading,
+                            drop_blank_at_group_edge);
         done_middle = stop;
 
         std::size_t last = stop;
