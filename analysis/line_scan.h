@@ -192,29 +192,32 @@ template <bool kCompact>
         // Lines are taken from the low bits up; the bits of each line are
         // cleared from the masks once it is stored. A block holds at most 64
         // line ends, so with that much room left no entry needs a check.
-        if constexpr (kCompact) {
-            // Inside a map the lines that go on its run need no entry, so
-            // the block's leading rows are passed over at once: every line
-            // that ends before the first byte that is not a plain map
-            // character, and before the first line that begins with an
-            // invisible byte (rows that begin with a space take the way
-            // below). Bit 0 stands for the start of the line the block opens
-            // with, wherever that line began.
-            if (state.in_block && ends != 0) {
-                const std::uint64_t bad = not_map | (((ends << 1) | 1) & ~visible);
-                const std::uint64_t before_bad = bad == 0 ? ~std::uint64_t{0} : (bad & -bad) - 1;
-                const std::uint64_t rows = ends & before_bad;
-                if (rows != 0) {
-                    const int last = 63 - __builtin_clzll(rows);
-                    const std::uint64_t body = ~std::uint64_t{0} >> (63 - last);
-                    state.line_start = base + static_cast<std::size_t>(last) + 1;
-                    ends &= ~body;
-                    visible &= ~body;
-                    not_map &= ~body;
-                }
+        // Inside a map the lines that go on its run need no entry, so the
+        // map rows that follow at once are passed over in one step: every
+        // line that ends before the first byte that is not a plain map
+        // character, and before the first line that begins with an
+        // invisible byte (rows that begin with a space take the way below).
+        // `start` is the bit of the line to be cut next: bit 0 at the start
+        // of a block stands for the line the block opens with, wherever that
+        // line began. Tried at the start of each block and after each map
+        // line, so the rest of a map that begins inside a block goes too.
+        auto pass_over_rows = [&](std::uint64_t start) {
+            const std::uint64_t bad = not_map | (((ends << 1) | start) & ~visible);
+            const std::uint64_t before_bad = bad == 0 ? ~std::uint64_t{0} : (bad & -bad) - 1;
+            const std::uint64_t rows = ends & before_bad;
+            if (rows != 0) {
+                const int last = 63 - __builtin_clzll(rows);
+                const std::uint64_t body = ~std::uint64_t{0} >> (63 - last);
+                state.line_start = base + static_cast<std::size_t>(last) + 1;
+                ends &= ~body;
+                visible &= ~body;
+                not_map &= ~body;
             }
-        }
+        };
         if (table_end - state.line > static_cast<std::ptrdiff_t>(kBlockBytes)) {
+            if constexpr (kCompact) {
+                if (state.in_block && ends != 0) pass_over_rows(1);
+            }
             while (ends != 0) {
                 const std::size_t end = base + static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
                 const std::uint64_t span = ends ^ (ends - 1);  // up to the lowest end, included
@@ -223,6 +226,10 @@ template <bool kCompact>
                                      (not_map & span) == 0);
                 visible &= ~span;
                 not_map &= ~span;
+                if constexpr (kCompact) {
+                    // span + 1: the bit after the line's end, 0 past the block.
+                    if (state.in_block && ends != 0) pass_over_rows(span + 1);
+                }
             }
         } else {
             while (ends != 0 && !full) {
