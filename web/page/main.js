@@ -53,8 +53,11 @@ function showProgress(fraction) {
     view.progress.value = fraction;
 }
 
-function megabytes(bytes) {
-    return (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
+// "812 bytes", "3.4 KB", "88.7 MB", "5369 MB": a size read at a glance.
+function sizeText(bytes) {
+    if (bytes < 1000) return `${bytes} ${bytes === 1 ? 'byte' : 'bytes'}`;
+    if (bytes < 1e6) return `${(bytes / 1e3).toFixed(1)} KB`;
+    return `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
 }
 
 // The tool drops one leading dot of the extension it is given, and takes
@@ -106,7 +109,7 @@ function loadCollection(source, inputName) {
         setStatus('error', problem);
         return;
     }
-    setStatus('working', `Reading ${inputName} (${megabytes(source.size)} MB)…`);
+    setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
     set = { id, source, inputName, loading: true };
     worker.postMessage({ type: 'load', id, source, inputName, extension: chosenExtension() });
 }
@@ -193,7 +196,7 @@ function showPuzzles(matches) {
     view.puzzlesSection.hidden = false;
     view.summary.textContent = matches
         ? `${matches.length} of ${set.count} puzzles match.`
-        : `${set.count} ${set.count === 1 ? 'puzzle' : 'puzzles'}, ${megabytes(set.size)} MB.`;
+        : `${set.count} ${set.count === 1 ? 'puzzle' : 'puzzles'}, ${sizeText(set.size)}.`;
     layoutGrid();
 }
 
@@ -466,7 +469,7 @@ worker.onmessage = (event) => {
         window.cratewiseFigures.zipDoneAt = performance.now();
         showProgress(null);
         saveBlob(message.blob, message.name);
-        setStatus('done', `${message.name}: ${message.files} files, ${megabytes(message.blob.size)} MB.`);
+        setStatus('done', `${message.name}: ${message.files} files, ${sizeText(message.blob.size)}.`);
         view.downloadAll.disabled = false;
     } else if (message.type === 'error') {
         showProgress(null);
@@ -481,7 +484,7 @@ worker.onmessage = (event) => {
         const size = set.source.size;
         clearView();
         setStatus('error', message.tooLarge
-            ? `'${name}' (${megabytes(size)} MB) is too large for this browser's memory.`
+            ? `'${name}' (${sizeText(size)}) is too large for this browser's memory.`
             : `'${name}' could not be read: ${message.message}`);
     }
 };
