@@ -52,6 +52,31 @@ void walk_forwards_twice(LineEntry* line, LineEntry* const end, PuzzleNumber& fi
     second_prev = b;
 }
 
+// A backward rule that hands on each line's own puzzle as it was, whatever
+// it did to the line, carries nothing from line to line: what reaches a
+// line is the next entry's puzzle before the walk got there. Such a rule
+// can therefore run forwards, reading one entry ahead, and share the walk
+// of a forward rule that follows it. Entry end is read, not changed.
+template <typename Backward, typename Forward>
+PuzzleNumber walk_forwards_looking_ahead(LineEntry* line, LineEntry* const end, Backward backward,
+                                         PuzzleNumber prev, Forward forward) {
+    for (; end - line >= 4; line += 4) {
+        backward(line[0], line[1].puzzle);
+        prev = forward(line[0], prev);
+        backward(line[1], line[2].puzzle);
+        prev = forward(line[1], prev);
+        backward(line[2], line[3].puzzle);
+        prev = forward(line[2], prev);
+        backward(line[3], line[4].puzzle);
+        prev = forward(line[3], prev);
+    }
+    for (; line != end; ++line) {
+        backward(line[0], line[1].puzzle);
+        prev = forward(line[0], prev);
+    }
+    return prev;
+}
+
 template <typename Rule>
 PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumber prev,
                             Rule rule) {
@@ -192,9 +217,11 @@ void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
     auto keeps_trailing = [](const LineEntry& e) { return e.puzzle == 0 || !e.is_blank; };
     while (done_last < count) {
         const std::size_t end = count - done_first > tile ? done_first + tile : count;
-        // Entry end has been through no pass yet; the sentinel has puzzle 0.
-        attach_blank_above(table, done_first, end, table[end].puzzle);
-        below = attach_text_below(table, done_first, end, below);
+        // attach_blank_above and then attach_text_below over the same
+        // entries; entry end has been through no pass yet, and the sentinel
+        // has puzzle 0.
+        below = walk_forwards_looking_ahead(table + done_first, table + end, join_blank_above,
+                                            below, join_adjacent_text);
         done_first = end;
 
         std::size_t stop = end;
