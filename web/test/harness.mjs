@@ -156,8 +156,32 @@ export async function nextFrames(page) {
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
-// Every card, read by scrolling the grid from top to bottom: its number,
-// file name, title, notes, facts and every drawn cell.
+// The cards drawn now, once every one of them is drawn (and, with
+// atLeastOne, once there is one): number, file name, title, notes, facts
+// and every drawn cell.
+export async function readDrawnCards(page, { atLeastOne = false, timeout = 30_000 } = {}) {
+    await page.waitForFunction((atLeastOne) => {
+        const cards = [...document.querySelectorAll('[data-puzzle]')];
+        return (cards.length > 0 || !atLeastOne) && cards.every((card) => card.dataset.drawn === 'true');
+    }, { timeout, polling: 10 }, atLeastOne);
+    return page.$$eval('[data-puzzle]', (elements) => elements.map((card) => ({
+        puzzle: Number(card.dataset.puzzle),
+        fileName: card.dataset.fileName ?? null,
+        title: card.querySelector('.title')?.textContent ?? null,
+        comments: card.querySelector('.comments')?.textContent ?? null,
+        notes: card.querySelector('.notes')?.textContent ?? null,
+        facts: card.querySelector('.facts')?.textContent ?? null,
+        svgs: card.querySelectorAll('svg').length,
+        cells: [...card.querySelectorAll('svg [data-cell]')].map((cell) => ({
+            cell: cell.dataset.cell,
+            row: Number(cell.dataset.row),
+            col: Number(cell.dataset.col),
+            tile: cell.getAttribute('href'),
+        })),
+    })));
+}
+
+// Every card, read by scrolling the grid from top to bottom.
 export async function readAllCards(page) {
     const cards = new Map();
     // A tall window takes fewer steps.
@@ -166,25 +190,7 @@ export async function readAllCards(page) {
     await page.evaluate(() => window.scrollTo(0, 0));
     await nextFrames(page);
     for (let step = 0; step < 100_000; ++step) {
-        await page.waitForFunction(
-            () => [...document.querySelectorAll('[data-puzzle]')].every((card) => card.dataset.drawn === 'true'),
-            { timeout: 30_000, polling: 20 });
-        const seen = await page.$$eval('[data-puzzle]', (elements) => elements.map((card) => ({
-            puzzle: Number(card.dataset.puzzle),
-            fileName: card.dataset.fileName ?? null,
-            title: card.querySelector('.title')?.textContent ?? null,
-            comments: card.querySelector('.comments')?.textContent ?? null,
-            notes: card.querySelector('.notes')?.textContent ?? null,
-            facts: card.querySelector('.facts')?.textContent ?? null,
-            svgs: card.querySelectorAll('svg').length,
-            cells: [...card.querySelectorAll('svg [data-cell]')].map((cell) => ({
-                cell: cell.dataset.cell,
-                row: Number(cell.dataset.row),
-                col: Number(cell.dataset.col),
-                tile: cell.getAttribute('href'),
-            })),
-        })));
-        for (const card of seen) cards.set(card.puzzle, card);
+        for (const card of await readDrawnCards(page)) cards.set(card.puzzle, card);
         const atEnd = await page.evaluate(() => {
             const before = window.scrollY;
             window.scrollBy(0, Math.floor(window.innerHeight * 0.9));

@@ -13,8 +13,8 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { cardDifferences } from './checks.mjs';
 import { chooseFile, compareFolders, join, launchBrowser, nativeBuild, nextFrames, openPage, pagePath,
-         readdirSync, referenceMaps, rmSync, runTool, scratchDir, servePage, settled, unzip, unzipTest,
-         webBuild } from './harness.mjs';
+         readDrawnCards, readdirSync, referenceMaps, rmSync, runTool, scratchDir, servePage, settled, unzip,
+         unzipTest, webBuild } from './harness.mjs';
 
 const PUZZLES = 300_000;
 let browser;
@@ -41,23 +41,10 @@ function figure(text) {
     console.log(`figure: ${text}`);
 }
 
-async function visibleCards(page) {
-    await page.waitForFunction(() => {
-        const cards = [...document.querySelectorAll('[data-puzzle]')];
-        return cards.length > 0 && cards.every((card) => card.dataset.drawn === 'true');
-    }, { timeout: 60_000, polling: 10 });
-    return page.$$eval('[data-puzzle]', (elements) => elements.map((card) => ({
-        puzzle: Number(card.dataset.puzzle),
-        fileName: card.dataset.fileName ?? null,
-        title: card.querySelector('.title')?.textContent ?? null,
-        comments: card.querySelector('.comments')?.textContent ?? null,
-        notes: card.querySelector('.notes')?.textContent ?? null,
-        facts: card.querySelector('.facts')?.textContent ?? null,
-        svgs: card.querySelectorAll('svg').length,
-        cells: [...card.querySelectorAll('svg [data-cell]')].map((cell) => ({
-            cell: cell.dataset.cell, row: Number(cell.dataset.row), col: Number(cell.dataset.col),
-            tile: cell.getAttribute('href') })),
-    })));
+// The cards in view once they are drawn; a large set may take a while to
+// show its first.
+function visibleCards(page) {
+    return readDrawnCards(page, { atLeastOne: true, timeout: 60_000 });
 }
 
 function checkAgainstModel(cards, names) {
