@@ -96,21 +96,25 @@ PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumbe
 
 // Inside a tile the entries are in the nearest cache, so what costs is the
 // rule itself; which way its tests go follows the text and no pattern a
-// branch predictor could learn. So each rule is a choice of values that
-// compiles to conditional moves, and every entry is written back.
+// branch predictor could learn. So each rule is a choice of values made on
+// one compare, which compilers turn into a conditional move where they
+// would branch on two, and every entry is written back. Puzzle numbers are
+// never negative, so `puzzle | flag` is 0 only when both are.
 
 // Joins a blank unassigned line to the group below it; only one joins, as
 // the walk hands on the line's own puzzle, 0, once it took one.
 PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    line.puzzle = puzzle == 0 && line.is_blank ? prev : puzzle;
+    const PuzzleNumber unassigned_blank = puzzle | PuzzleNumber{!line.is_blank};
+    line.puzzle = unassigned_blank == 0 ? prev : puzzle;
     return puzzle;
 }
 
 // Joins a non-blank unassigned line to the group it touches.
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    const PuzzleNumber result = puzzle == 0 && !line.is_blank ? prev : puzzle;
+    const PuzzleNumber unassigned_text = puzzle | PuzzleNumber{line.is_blank};
+    const PuzzleNumber result = unassigned_text == 0 ? prev : puzzle;
     line.puzzle = result;
     return result;
 }
@@ -124,9 +128,13 @@ PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
 }
 
 // Drops a blank line that begins a group (seen in the walk's direction).
+// What the line becomes unless it goes on the puzzle of the line before is
+// worked out apart from that line, so that the walk carries only one
+// compare and one choice from line to line.
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    const PuzzleNumber result = puzzle != prev && line.is_blank ? 0 : puzzle;
+    const PuzzleNumber unless_same = line.is_blank ? 0 : puzzle;
+    const PuzzleNumber result = puzzle == prev ? puzzle : unless_same;
     line.puzzle = result;
     return result;
 }
