@@ -96,17 +96,25 @@ PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumbe
 
 // Inside a tile the entries are in the nearest cache, so what costs is the
 // rule itself; which way its tests go follows the text and no pattern a
-// branch predictor could learn. So each rule is a choice of values made on
-// one compare, which compilers turn into a conditional move where they
-// would branch on two, and every entry is written back. Puzzle numbers are
-// never negative, so `puzzle | flag` is 0 only when both are.
+// branch predictor could learn. So no rule branches: each makes its choice
+// on one compare, and every entry is written back. A choice is either a
+// conditional move, which GCC keeps when told that the compare goes either
+// way as often, or, where GCC still branched once the rule was inlined into
+// a walk, a mask: `puzzle | (prev & -taken)` is prev when the line had no
+// puzzle and the rule takes prev, and the line's own puzzle otherwise.
+// Puzzle numbers are never negative, so `puzzle | flag` is 0 only when both
+// are. Each form was timed against the other on every rule; this mix was
+// the fastest.
+[[gnu::always_inline]] inline bool either_way(bool condition) {
+    return __builtin_expect_with_probability(condition, true, 0.5);
+}
 
 // Joins a blank unassigned line to the group below it; only one joins, as
 // the walk hands on the line's own puzzle, 0, once it took one.
 PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unassigned_blank = puzzle | PuzzleNumber{!line.is_blank};
-    line.puzzle = unassigned_blank == 0 ? prev : puzzle;
+    line.puzzle = puzzle | (prev & -PuzzleNumber{unassigned_blank == 0});
     return puzzle;
 }
 
@@ -114,7 +122,7 @@ PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unassigned_text = puzzle | PuzzleNumber{line.is_blank};
-    const PuzzleNumber result = unassigned_text == 0 ? prev : puzzle;
+    const PuzzleNumber result = puzzle | (prev & -PuzzleNumber{unassigned_text == 0});
     line.puzzle = result;
     return result;
 }
@@ -122,7 +130,7 @@ PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
 // Joins any unassigned line to the group above it.
 PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    const PuzzleNumber result = puzzle == 0 ? prev : puzzle;
+    const PuzzleNumber result = either_way(puzzle == 0) ? prev : puzzle;
     line.puzzle = result;
     return result;
 }
@@ -133,8 +141,8 @@ PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
 // compare and one choice from line to line.
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
-    const PuzzleNumber unless_same = line.is_blank ? 0 : puzzle;
-    const PuzzleNumber result = puzzle == prev ? puzzle : unless_same;
+    const PuzzleNumber unless_same = either_way(line.is_blank) ? 0 : puzzle;
+    const PuzzleNumber result = either_way(puzzle == prev) ? puzzle : unless_same;
     line.puzzle = result;
     return result;
 }
