@@ -25,17 +25,20 @@ using PuzzleNumber = std::int64_t;
 
 // 16 bytes: the table is walked seven times over, so its size is much of what
 // the analysis of a large collection costs. The flags share a word with the
-// offset, which has room for texts far larger than any memory holds; the
-// puzzle number, which the passes read and write on every line, has a word
-// of its own.
+// offset, each in a byte of its own, which the passes test without shifting
+// it out; the offset's 48 bits hold texts of up to kLongestText bytes, far
+// more than any memory, and longer ones are refused (allocate_line_table).
+// The puzzle number, which the passes read and write on every line, has a
+// word of its own.
+inline constexpr std::uint64_t kLongestText = (std::uint64_t{1} << 48) - 1;
 struct LineEntry {
-    std::uint64_t start : 62 = 0;   // offset of the line's first byte in the text
-    bool is_blank : 1 = false;      // no visible byte, apart from a ';' in column one
-    bool is_map_chars : 1 = false;  // every byte may stand in a puzzle map
+    std::uint64_t start : 48 = 0;  // offset of the line's first byte in the text
+    bool is_blank = false;         // no visible byte, apart from a ';' in column one
+    bool is_map_chars = false;     // every byte may stand in a puzzle map
     PuzzleNumber puzzle = 0;
 };
-// Windows compilers do not share a word between bit-fields of different
-// types, which makes it 24 bytes there.
+// Windows compilers put the flags after the whole word of the offset's
+// bit-field, which makes it 24 bytes there.
 static_assert(sizeof(LineEntry) <= 24);
 
 // Number of lines in the text: CR LF, lone CR and lone LF each end one line,

@@ -42,6 +42,12 @@ constexpr bool kUntouchedPagesAreFree = sizeof(void*) >= 8;
 
 LineTableMemory allocate_line_table(const char* data, std::size_t length) {
     LineTableMemory memory;
+    // Offsets in the table have 48 bits. A longer text's table, of 4 PiB or
+    // more, is beyond every system's memory in any case.
+    if (std::uint64_t{length} > kLongestText) {
+        array_bytes(std::uint64_t{length} + 1, sizeof(LineEntry), memory.bytes_asked);
+        return memory;
+    }
     // Every line holds at least one byte: its end, or the last line's text,
     // so the text's length bounds the table and spares counting the lines.
     if (kUntouchedPagesAreFree && allocate_entries(memory, length)) return memory;

@@ -31,6 +31,8 @@ struct LineTableMemory {
 // walk to count them. Elsewhere (32-bit targets, Windows), and where that
 // much address space cannot be had (a system that does not overcommit, a
 // very large text), the lines are counted and exactly that much is asked for.
+// A text longer than kLongestText is refused as memory that cannot be had,
+// before any of it is read.
 LineTableMemory allocate_line_table(const char* data, std::size_t length);
 
 struct TableAnalysis {

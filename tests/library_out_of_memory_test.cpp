@@ -96,4 +96,25 @@ TEST(OutOfMemory, HeaderSearchFailureCanKeepThePuzzles) {
     EXPECT_EQ(requested, counts_bytes);
 }
 
+// Line offsets have 48 bits, so a longer text is refused as memory that
+// cannot be had, with the size of its table, before any byte of it is read:
+// the buffer here holds one byte only.
+TEST(OutOfMemory, TextTooLongForTheTableIsRefusedUnread) {
+    if (sizeof(std::size_t) < 8) GTEST_SKIP() << "no such length fits a size_t here";
+    const char byte = '#';
+    const auto length = static_cast<std::size_t>(std::uint64_t{1} << 48);
+    try {
+        cratewise::find_puzzles(&byte, length);
+        ADD_FAILURE() << "a text of 2^48 bytes was analysed";
+    } catch (const cratewise::OutOfMemory& e) {
+        // The whole table: a whole number of bytes an entry, for each byte
+        // and the end entry.
+        EXPECT_EQ(e.requested_bytes() % (std::uint64_t{length} + 1), 0u);
+        EXPECT_GE(e.requested_bytes() / (std::uint64_t{length} + 1), 8u);
+    }
+    cratewise_layout layout;
+    EXPECT_EQ(cratewise_find_puzzles(&byte, length, &layout), CRATEWISE_ERROR_NO_MEMORY);
+    cratewise_free_layout(&layout);
+}
+
 }  // namespace
