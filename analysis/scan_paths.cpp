@@ -8,7 +8,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(CRATEWISE_SCAN_HAS_AVX2)
+#include <cpuid.h>
+#endif
+
 namespace cratewise {
+
+namespace {
+
+#if defined(CRATEWISE_SCAN_HAS_AVX2)
+// LZCNT, which the AVX2 build uses, from its CPUID bit (ABM, leaf
+// 0x80000001): not every compiler can ask __builtin_cpu_supports for it.
+// The check matters, as a processor without it runs the instruction as BSR,
+// which gives another answer.
+bool has_lzcnt() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0;
+}
+#endif
+
+}  // namespace
 
 const char* scan_path_name(ScanPath path) {
     switch (path) {
@@ -37,11 +56,11 @@ bool scan_path_available(ScanPath path) {
 #endif
         case ScanPath::avx2:
 #if defined(CRATEWISE_SCAN_HAS_AVX2)
-            // Every processor with AVX2 has BMI1 and BMI2 as well, but ask
-            // anyway: the build uses all three.
+            // Every processor with AVX2 has BMI1, BMI2 and LZCNT as well,
+            // but ask anyway: the build uses all four.
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                   __builtin_cpu_supports("bmi2");
+                   __builtin_cpu_supports("bmi2") && has_lzcnt();
 #else
             return false;
 #endif

@@ -31,7 +31,7 @@ CRATEWISE_SCAN_ENTRY_POINTS
 namespace sse2 {
 CRATEWISE_SCAN_ENTRY_POINTS
 }
-// AVX2 with BMI1 and BMI2, likewise.
+// AVX2 with BMI1, BMI2 and LZCNT, likewise.
 namespace avx2 {
 CRATEWISE_SCAN_ENTRY_POINTS
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 
@@ -151,8 +155,13 @@ TEST(SimdSetting, UnknownPathStopsTheRunBeforeAnything) {
 // Every path this processor has splits alike; one it lacks is refused.
 TEST(SimdSetting, EachPathOfTheProcessorOrARefusal) {
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    // LZCNT's own CPUID bit (ABM), which not every compiler's
+    // __builtin_cpu_supports knows.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool has_lzcnt =
+        __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0;
     const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2");
+                          __builtin_cpu_supports("bmi2") && has_lzcnt;
 #else
     GTEST_SKIP() << "not an x86 build";
     const bool has_avx2 = false;
