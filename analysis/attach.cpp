@@ -136,9 +136,9 @@ PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
 }
 
 // Drops a blank line that begins a group (seen in the walk's direction).
-// What the line becomes unless it goes on the puzzle of the line before is
-// worked out apart from that line, so that the walk carries only one
-// compare and one choice from line to line.
+// What the line becomes when its puzzle differs from the one handed on is
+// worked out without the carried value, so that only one compare and one
+// choice link each line to the next.
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unless_same = either_way(line.is_blank) ? 0 : puzzle;
