@@ -147,6 +147,22 @@ PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     return result;
 }
 
+// In a text whose titles touch their maps: hands on a map line's own
+// puzzle, passes what it is handed through a non-blank line, which takes it,
+// and stops at a blank line. The walk runs after attach_text_below, so it
+// takes a title from the puzzle above where that pass gave it there: the
+// same result as the walk running before it, as it is specified, since
+// attach_text_below carries the same puzzle through such a run either way
+// and on from the map below it.
+PuzzleNumber join_title_to_map_below(LineEntry& line, PuzzleNumber below) {
+    const PuzzleNumber puzzle = line.puzzle;
+    // A non-blank line made of map characters is a map line.
+    const PuzzleNumber chain =
+        (line.is_map_chars ? puzzle : below) & -PuzzleNumber{!line.is_blank};
+    line.puzzle = chain | (puzzle & -PuzzleNumber{chain == 0});
+    return chain;
+}
+
 // The last entry in [from, end) for which stable(entry) holds, or end.
 template <typename Stable>
 std::size_t last_stable(const LineEntry* table, std::size_t from, std::size_t end, Stable stable) {
@@ -209,6 +225,17 @@ void trim_trailing_blanks(LineEntry* table, std::size_t count) {
     trim_trailing_blanks(table, 0, count, 0);
 }
 
+bool writes_titles_touching_maps(const LineEntry* table, std::size_t count) {
+    std::size_t first = 0;
+    while (first < count && !is_map_line(table[first])) ++first;
+    if (first == count || first == 0 || table[first - 1].is_blank) return false;
+    std::size_t after_last = count;  // the entry after the last map line
+    while (!is_map_line(table[after_last - 1])) --after_last;
+    return after_last == count || table[after_last].is_blank;
+}
+
+namespace {
+
 // The forward passes carry their `prev` from tile to tile. A backward pass
 // over [begin, end) needs what its walk would carry out of entry end, which
 // in general depends on every entry after it; but for some entries it is
@@ -219,17 +246,22 @@ void trim_trailing_blanks(LineEntry* table, std::size_t count) {
 //   rule gives a blank line a puzzle only when that line had none;
 // - attach_text_above hands on the puzzle of an entry that has one or is
 //   blank (its rule leaves both as they are);
+// - the walk of titles touching their maps, which shares its walk, hands on
+//   0 from a blank entry and a map line's own puzzle;
 // - trim_trailing_blanks hands on the puzzle of an entry that has none or
 //   is not blank (likewise).
-void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
-    if (tile == 0) tile = 1;
+template <bool kTitlesTouchMaps>
+void attach_tiles(LineEntry* table, std::size_t count, std::size_t tile) {
     std::size_t done_first = 0;  // entries through attach_text_below
     std::size_t done_middle = 0;  // entries through trim_leading_blanks
     std::size_t done_last = 0;    // entries through all six
     // Entries before these were searched for a place to stop and held none.
     std::size_t searched_middle = 0, searched_last = 0;
     PuzzleNumber below = 0, gaps = 0, leading = 0;
-    auto takes_text_above = [](const LineEntry& e) { return e.puzzle != 0 || e.is_blank; };
+    auto hands_on_its_own = [](const LineEntry& e) {
+        if constexpr (kTitlesTouchMaps) return e.is_blank || e.is_map_chars;
+        return e.puzzle != 0 || e.is_blank;
+    };
     auto keeps_trailing = [](const LineEntry& e) { return e.puzzle == 0 || !e.is_blank; };
     while (done_last < count) {
         const std::size_t end = count - done_first > tile ? done_first + tile : count;
@@ -243,11 +275,21 @@ void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
         std::size_t stop = end;
         if (end != count) {
             stop = last_stable(table, std::max(searched_middle, done_middle + 1), end,
-                               takes_text_above);
+                               hands_on_its_own);
             searched_middle = end;
             if (stop == end) continue;
         }
-        attach_text_above(table, done_middle, stop, stop == count ? 0 : table[stop].puzzle);
+        const PuzzleNumber above = stop == count ? 0 : table[stop].puzzle;
+        if constexpr (kTitlesTouchMaps) {
+            PuzzleNumber title = stop == count || table[stop].is_blank ? 0 : table[stop].puzzle;
+            walk_backwards(table + done_middle, table + stop, above,
+                           [&title](LineEntry& line, PuzzleNumber prev) {
+                               title = join_title_to_map_below(line, title);
+                               return join_adjacent_text(line, prev);
+                           });
+        } else {
+            attach_text_above(table, done_middle, stop, above);
+        }
         // fill_gaps and then trim_leading_blanks over the same entries.
         walk_forwards_twice(table + done_middle, table + stop, gaps, join_gap, leading,
                             drop_blank_at_group_edge);
@@ -263,6 +305,19 @@ void attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
         trim_trailing_blanks(table, done_last, last, last == count ? 0 : table[last].puzzle);
         done_last = last;
     }
+}
+
+}  // namespace
+
+bool attach_lines(LineEntry* table, std::size_t count, std::size_t tile) {
+    if (tile == 0) tile = 1;
+    const bool titles_touch_maps = writes_titles_touching_maps(table, count);
+    if (titles_touch_maps) {
+        attach_tiles<true>(table, count, tile);
+    } else {
+        attach_tiles<false>(table, count, tile);
+    }
+    return titles_touch_maps;
 }
 
 }  // namespace cratewise

@@ -44,13 +44,28 @@ void trim_trailing_blanks(LineEntry* table, std::size_t count);
 PuzzleNumber trim_trailing_blanks(LineEntry* table, std::size_t begin, std::size_t end,
                                   PuzzleNumber prev);
 
+// Whether the text writes each title directly above its map with no blank
+// line between puzzles: its first map has a non-blank line directly above
+// it, and its last map none directly below it (it ends the text, or a blank
+// line follows). This is a property of the whole text, decided once.
+//
+// In such a text the lines directly below one map are the next puzzle's
+// title, not notes of the one above. So between attach_blank_above and
+// attach_text_below one more walk runs, backwards: every unassigned
+// non-blank line of a run that ends directly above a map line joins that
+// map's puzzle; the run stops at the first blank or assigned line. In every
+// other text the six passes run alone.
+bool writes_titles_touching_maps(const LineEntry* table, std::size_t count);
+
 // Entries a tile of attach_lines holds: small enough that all six passes
 // over it find it in the processor's nearest caches.
 inline constexpr std::size_t kAttachTile = 4096;
 
-// All six passes, with the result of running them one after the other over
-// the whole table. They run tile by tile instead, each tile read from memory
-// once (the table entries count + 1, the sentinel, must be in place).
-void attach_lines(LineEntry* table, std::size_t count, std::size_t tile = kAttachTile);
+// All six passes, with the walk of titles touching their maps where
+// writes_titles_touching_maps holds, with the result of running them one
+// after the other over the whole table. They run tile by tile instead, each
+// tile read from memory once (the table entries count + 1, the sentinel,
+// must be in place). Returns what writes_titles_touching_maps said.
+bool attach_lines(LineEntry* table, std::size_t count, std::size_t tile = kAttachTile);
 
 }  // namespace cratewise

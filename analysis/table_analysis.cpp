@@ -67,7 +67,7 @@ TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* 
     table[count].is_map_chars = false;
     table[count].puzzle = 0;
     if (result.puzzles < 2) return result;
-    attach_lines(table, count);
+    result.titles_touch_maps = attach_lines(table, count);
     result.header_search_failed = !find_header(result.header_length, result.puzzles, table, count,
                                                &result.header_search_bytes);
     return result;

@@ -43,6 +43,10 @@ struct TableAnalysis {
     // is left empty.
     bool header_search_failed = false;
     std::uint64_t header_search_bytes = 0;  // then: the size it could not have
+    // The text writes each title directly above its map with no blank line
+    // between puzzles, so text directly below a map went to the puzzle below
+    // (writes_titles_touching_maps). Only decided with two or more puzzles.
+    bool titles_touch_maps = false;
 };
 
 // Classifies the text into the compact table (room for capacity entries

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A reproducible collection of any size: a set header, then puzzles with a
 // title, sometimes author and comment lines, a blank line, a 6 to 20 row map
-// and notes, one blank line between puzzles.
+// and notes, one blank line between puzzles. Or, with titles_touch, the
+// layout of sets that write each title directly above its map: no blank
+// line and no notes between puzzles.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ struct GeneratorOptions {
     // When not 0, each puzzle's solution line has this many moves: gigabytes
     // of input without millions of files.
     std::uint64_t notes_bytes = 0;
+    bool titles_touch = false;
 };
 
 // What a correct split of the generated collection must produce.
@@ -60,12 +63,12 @@ GeneratorSummary generate_collection(const GeneratorOptions& options, Sink&& sin
     const char* const interior = "  ..$$*@+     ";
     const std::size_t interior_size = std::strlen(interior);
     for (std::uint64_t k = 1; k <= options.puzzles; ++k) {
-        if (k > 1) line("");
+        if (k > 1 && !options.titles_touch) line("");
         const std::uint64_t begin = position();
         line("; " + std::to_string(k) + " Generated puzzle");
         if (below(3) == 0) line("Author: Gen Erator");
         if (below(4) == 0) line("Comment: made for timing, not for solving");
-        line("");
+        if (!options.titles_touch) line("");
         const std::uint64_t rows = 6 + below(15), width = 6 + below(15);
         line(std::string(width, '#'));
         for (std::uint64_t r = 2; r < rows; ++r) {
@@ -74,6 +77,12 @@ GeneratorSummary generate_collection(const GeneratorOptions& options, Sink&& sin
             line(row);
         }
         line(std::string(width, '#'));
+        if (options.titles_touch) {
+            const std::uint64_t size = position() - begin;
+            summary.grouped_bytes += size;
+            if (k == summary.middle) summary.middle_begin = begin, summary.middle_size = size;
+            continue;
+        }
         std::string solution = "Solution: ";
         const std::uint64_t moves = options.notes_bytes ? options.notes_bytes : 20 + below(60);
         for (std::uint64_t m = 0; m < moves; ++m) solution += "lurdLURD"[below(8)];

@@ -5,7 +5,9 @@
 # under the build folder, built and installed there; one timing program
 # (bench/find_puzzles_timing.cpp, public calls only) is then built against
 # each installed library, so both time exactly the same code on exactly the
-# same bytes. Rounds alternate between the two, in LF and in CR LF.
+# same bytes. Rounds alternate between the two, in LF, in CR LF, and in LF
+# with each title directly above its map (titles, no blank line between
+# puzzles).
 #
 #   bench/compare.sh BASELINE [BUILD_DIR]   ROUNDS=7 PUZZLES=340000 by default
 #
@@ -63,8 +65,8 @@ trap 'rm -rf "$work"' EXIT
 best_of() { awk '/^best / { print $2 }' "$1" | sort -g | head -1; }
 
 echo "== find_puzzles: $short against this tree, best of $rounds alternating rounds of 3 calls"
-for eol in lf crlf; do
-  flag=; [ "$eol" = crlf ] && flag=--crlf
+for eol in lf crlf titles; do
+  flag=; [ "$eol" = crlf ] && flag=--crlf; [ "$eol" = titles ] && flag=--titles-touching
   "$build/bench/gen" "$puzzles" $flag >"$work/set.txt"
   mb=$(stat -c %s "$work/set.txt" | awk '{ printf "%.1f", $1 / 1e6 }')
   : >"$work/base.log"; : >"$work/ours.log"
@@ -77,7 +79,7 @@ for eol in lf crlf; do
   fi
   b=$(best_of "$work/base.log"); o=$(best_of "$work/ours.log")
   awk -v eol="$eol" -v mb="$mb" -v b="$b" -v o="$o" 'BEGIN {
-    printf "  %-5s %s MB  baseline %8.2f ms (%4.0f MB/s)  this tree %8.2f ms (%4.0f MB/s)  speed-up %.2fx (target at least 2.5x over 78ca29a)\n",
+    printf "  %-6s %s MB  baseline %8.2f ms (%4.0f MB/s)  this tree %8.2f ms (%4.0f MB/s)  speed-up %.2fx (target at least 2.5x over 78ca29a)\n",
       eol, mb, b, mb * 1000 / b, o, mb * 1000 / o, b / o }'
 done
 

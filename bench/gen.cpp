@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Writes a generated collection to standard output.
 //
-//   gen PUZZLES [--crlf] [--seed N] [--notes-bytes N] [--summary FILE]
+//   gen PUZZLES [--crlf] [--titles-touching] [--seed N] [--notes-bytes N] [--summary FILE]
 //
+// --titles-touching writes each title directly above its map, with no blank
+// line and no notes between puzzles.
 // --summary writes, as shell assignments, what a correct split must produce.
 #include <cinttypes>
 #include <cstdio>
@@ -15,7 +17,8 @@ int main(int argc, char** argv) {
     using namespace cratewise::bench;
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: gen PUZZLES [--crlf] [--seed N] [--notes-bytes N] [--summary FILE]\n");
+                     "usage: gen PUZZLES [--crlf] [--titles-touching] [--seed N] [--notes-bytes N] "
+                     "[--summary FILE]\n");
         return 2;
     }
     GeneratorOptions options;
@@ -26,6 +29,8 @@ int main(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (arg == "--crlf") {
             options.crlf = true;
+        } else if (arg == "--titles-touching") {
+            options.titles_touch = true;
         } else if (arg == "--seed" && has_value) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--notes-bytes" && has_value) {

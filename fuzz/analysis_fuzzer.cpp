@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The gate's own test: a model that is wrong must be caught at once.
-    cratewise::reference::g_break_model = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL") != nullptr;
+    cratewise::reference::break_model_as(std::getenv("CRATEWISE_FUZZ_BREAK_MODEL"));
     return 0;
 }
 

@@ -41,7 +41,7 @@ void remove_scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    cratewise::reference::g_break_model = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL") != nullptr;
+    cratewise::reference::break_model_as(std::getenv("CRATEWISE_FUZZ_BREAK_MODEL"));
     // Each job has a scratch directory of its own.
     char pattern[] = "/tmp/cratewise-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) fail("no scratch directory");

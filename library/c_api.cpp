@@ -17,6 +17,7 @@ void set_empty(cratewise_layout* layout) {
     layout->header = {0, 0};
     layout->puzzle_count = 0;
     layout->puzzles = nullptr;
+    layout->titles_touch_maps = 0;
 }
 
 }  // namespace
@@ -55,6 +56,7 @@ extern "C" int cratewise_find_puzzles_with(const char* data, size_t length, unsi
         layout->header = c_range(found.header);
         layout->puzzle_count = found.puzzles.size();
         layout->puzzles = puzzles;
+        layout->titles_touch_maps = found.titles_touch_maps ? 1 : 0;
         return found.header_search_failed ? CRATEWISE_HEADER_SEARCH_FAILED : CRATEWISE_OK;
     } catch (const cratewise::OutOfMemory& failure) {
         return no_memory(failure.requested_bytes());

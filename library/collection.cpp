@@ -59,6 +59,7 @@ CollectionLayout find_puzzles(const char* data, std::size_t length, const FindOp
     layout.splits = analysis.puzzles >= 2;
     layout.header = {0, analysis.header_length};
     layout.header_search_failed = analysis.header_search_failed;
+    layout.titles_touch_maps = analysis.titles_touch_maps;
     layout.puzzles = puzzle_layouts(memory.table.get(), analysis.count,
                                     static_cast<std::uint64_t>(analysis.puzzles));
     return layout;

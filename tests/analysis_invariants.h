@@ -48,6 +48,7 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
     if (layout.splits != (model.puzzles >= 2)) return "layout: splits flag";
     if (layout.header.begin != 0 || layout.header.end != model.header_length)
         return "layout: header";
+    if (layout.titles_touch_maps != model.titles_touch_maps) return "layout: titles flag";
     for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
         std::size_t begin = text.size(), end = 0, map_begin = text.size(), map_end = 0;
         for (std::size_t i = 0; i < model.lines.size(); ++i) {
@@ -110,6 +111,7 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
     }
     if (i != lines) return "no entry for line " + std::to_string(i);
     if (result.header_length != model.header_length) return "header length";
+    if (result.titles_touch_maps != model.titles_touch_maps) return "titles flag";
     // The two steps apart, one entry a line, against the model too.
     std::vector<LineEntry> apart = poisoned_table(lines + 1);
     classify_lines(apart.data(), lines, text.data(), text.size());

@@ -87,12 +87,18 @@ struct SetShape {
     int min_maps, max_maps;  // map paragraphs written
     int max_blank_run;       // blank lines between paragraphs
     bool mix_terminators;    // a different line end now and then
+    // Mostly each title directly above its map and no blank line between
+    // puzzles, so that most sets take the walk of titles touching their maps.
+    bool titles_touch = false;
 };
 
 const SetShape kShapes[] = {
-    {"TwoPuzzles", 6000, 2, 2, 3, false},    {"ManyPuzzles", 4000, 3, 40, 3, false},
-    {"MixedLineEnds", 4000, 2, 12, 3, true}, {"LongBlankRuns", 2000, 2, 8, 9, true},
+    {"TwoPuzzles", 6000, 2, 2, 3, false},
+    {"ManyPuzzles", 4000, 3, 40, 3, false},
+    {"MixedLineEnds", 4000, 2, 12, 3, true},
+    {"LongBlankRuns", 2000, 2, 8, 9, true},
     {"MapsOnly", 2000, 2, 20, 0, true},
+    {"TitlesTouchingMaps", 4000, 2, 30, 2, true, true},
 };
 
 std::string generate(const SetShape& shape, Random& random) {
@@ -115,18 +121,29 @@ std::string generate(const SetShape& shape, Random& random) {
             add_line(kBlankLines[random() % kBlankLines.size()]);
         }
     };
-    if (random() % 2) add_text_paragraph(), add_blanks();  // a set header, or none
+    // Now and then, as in a real set, one puzzle of the touching kind breaks
+    // its pattern.
+    auto now_and_then = [&](std::uint64_t usually, std::uint64_t otherwise) {
+        return shape.titles_touch ? random() % 8 == 0 : random() % usually < otherwise;
+    };
+    if (random() % 2) {  // a set header, or none
+        add_text_paragraph();
+        if (!shape.titles_touch || random() % 2) add_blanks();
+    }
     const int maps =
         shape.min_maps + static_cast<int>(random() % (shape.max_maps - shape.min_maps + 1));
     for (int m = 0; m < maps; ++m) {
-        if (random() % 3) add_text_paragraph();  // a title
-        if (random() % 3 == 0) add_blanks();
+        if (shape.titles_touch ? random() % 8 != 0 : random() % 3 != 0) {
+            add_text_paragraph();  // a title
+            if (shape.titles_touch) add_line(kTextLines[random() % kTextLines.size()]);
+        }
+        if (now_and_then(3, 1)) add_blanks();
         for (std::size_t rows = 1 + random() % 5; rows > 0; --rows) {
             add_line(random() % 3 == 0 ? random_map_row(random)
                                        : kMapRows[random() % kMapRows.size()]);
         }
-        if (random() % 2) add_text_paragraph();  // notes
-        add_blanks();
+        if (now_and_then(2, 1)) add_text_paragraph();  // notes
+        if (!shape.titles_touch || m + 1 == maps || random() % 8 == 0) add_blanks();
     }
     if (random() % 4 == 0 && !text.empty()) text.pop_back();  // no final line end (or half a CR LF)
     return text;
@@ -137,7 +154,7 @@ class Differential : public ::testing::TestWithParam<SetShape> {};
 TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
     const SetShape& shape = GetParam();
     Random random(20261222 + shape.rounds + shape.max_maps);
-    int split = 0, with_header = 0;
+    int split = 0, with_header = 0, titles_touch = 0;
     for (int round = 0; round < shape.rounds; ++round) {
         const std::string text = generate(shape, random);
         TableAnalysis analysis;
@@ -145,10 +162,13 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
             << "round " << round << ", text: " << ::testing::PrintToString(text);
         split += analysis.puzzles >= 2;
         with_header += analysis.header_length > 0;
+        titles_touch += analysis.titles_touch_maps;
     }
     // The generator must reach the shapes that matter, or the test proves little.
     EXPECT_GT(split, shape.rounds / 2);
     EXPECT_GT(with_header, shape.rounds / 10);
+    EXPECT_GT(titles_touch, shape.titles_touch ? shape.rounds / 2 : 0);
+    EXPECT_LT(titles_touch, shape.titles_touch ? shape.rounds : shape.rounds / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Differential, ::testing::ValuesIn(kShapes),

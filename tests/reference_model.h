@@ -83,10 +83,43 @@ struct Model {
     std::vector<long long> puzzle;  // per line; 0 for none
     long long puzzles = 0;
     std::size_t header_length = 0;
+    bool titles_touch_maps = false;
 };
 
+// Set by the gate tests: the model then decides wrongly whether titles
+// touch their maps, always or never.
+enum class BreakTitles { no, always, never };
+inline BreakTitles g_break_titles = BreakTitles::no;
+
+// How the fuzz gate breaks the model: "titles-always" or "titles-never" for
+// the decision on titles, anything else for the "$"; null leaves it whole.
+inline void break_model_as(const char* how) {
+    if (!how) return;
+    const std::string_view way = how;
+    if (way == "titles-always") {
+        g_break_titles = BreakTitles::always;
+    } else if (way == "titles-never") {
+        g_break_titles = BreakTitles::never;
+    } else {
+        g_break_model = true;
+    }
+}
+
+// The first map line has text directly above it, and the last map line none
+// directly below it.
+inline bool titles_touch_maps(const std::vector<Line>& lines) {
+    if (g_break_titles != BreakTitles::no) return g_break_titles == BreakTitles::always;
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].is_map()) ++first;
+    if (first == lines.size() || first == 0 || lines[first - 1].blank) return false;
+    std::size_t last = lines.size() - 1;
+    while (!lines[last].is_map()) --last;
+    return last + 1 == lines.size() || lines[last + 1].blank;
+}
+
 // Each pass keeps `prev`, the puzzle of the line handled just before.
-inline void attach(const std::vector<Line>& lines, std::vector<long long>& p) {
+// Returns whether the walk of titles touching their maps ran.
+inline bool attach(const std::vector<Line>& lines, std::vector<long long>& p) {
     const long long n = static_cast<long long>(lines.size());
     long long prev = 0;
     // 1. One blank line directly above a group joins it (backwards).
@@ -97,6 +130,15 @@ inline void attach(const std::vector<Line>& lines, std::vector<long long>& p) {
             prev = 0;
         } else {
             prev = p[i];
+        }
+    }
+    // Where titles touch their maps: the text lines directly above each map,
+    // up to a blank or an assigned line, join it (backwards).
+    const bool titles = titles_touch_maps(lines);
+    if (titles) {
+        for (long long i = n - 1; i >= 0; --i) {
+            if (!lines[i].is_map()) continue;
+            for (long long j = i - 1; j >= 0 && p[j] == 0 && !lines[j].blank; --j) p[j] = p[i];
         }
     }
     // 2. Text directly below joins (forwards).
@@ -129,6 +171,7 @@ inline void attach(const std::vector<Line>& lines, std::vector<long long>& p) {
         if (p[i] != prev && p[i] != 0 && lines[i].blank) p[i] = 0;
         prev = p[i];
     }
+    return titles;
 }
 
 // Lines of the header, counted from line 0.
@@ -170,7 +213,7 @@ inline Model analyse(std::string_view text) {
         model.puzzle[i] = model.puzzles;
     }
     if (model.puzzles < 2) return model;
-    attach(model.lines, model.puzzle);
+    model.titles_touch_maps = attach(model.lines, model.puzzle);
     const std::size_t lines = header_lines(model.lines, model.puzzle, model.puzzles);
     model.header_length = lines < model.lines.size() ? model.lines[lines].begin : text.size();
     return model;

@@ -68,6 +68,14 @@ struct CollectionLayout {
     // Only with FindOptions::keep_puzzles_without_header: the header search
     // ran out of memory, so `header` is empty though the set may have one.
     bool header_search_failed = false;
+    // Which rule gave the text between two maps its puzzle, decided once for
+    // the whole text (only when it splits). True when the set writes each
+    // title directly above its map with no blank line between puzzles: its
+    // first map has a non-blank line directly above it and its last map none
+    // directly below. Then the lines directly above a map are its title even
+    // where they also touch the map before. False: lines that touch both
+    // maps are notes of the upper puzzle.
+    bool titles_touch_maps = false;
 };
 
 struct FindOptions {

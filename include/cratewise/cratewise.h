@@ -71,6 +71,14 @@ typedef struct cratewise_layout {
     /* puzzle_count entries owned by the library: release them with
      * cratewise_free_layout, never with free. NULL when puzzle_count is 0. */
     cratewise_puzzle* puzzles;
+    /* Which rule gave the text between two maps its puzzle, decided once for
+     * the whole text (only when it splits). 1 when the set writes each title
+     * directly above its map with no blank line between puzzles: its first
+     * map has a non-blank line directly above it and its last map none
+     * directly below. Then the lines directly above a map are its title even
+     * where they also touch the map before. 0: lines that touch both maps
+     * are notes of the upper puzzle. */
+    int titles_touch_maps;
 } cratewise_layout;
 
 enum {

@@ -22,6 +22,7 @@ class Layout(ctypes.Structure):
         ("header", Range),
         ("puzzle_count", ctypes.c_size_t),
         ("puzzles", ctypes.POINTER(Puzzle)),
+        ("titles_touch_maps", ctypes.c_int),
     ]
 
 

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"consistency_header", fixture_input("consistency_header")},
                       SplitCase{"dash_floor", fixture_input("dash_floor")},
                       SplitCase{"utf8_titles", fixture_input("utf8_titles")},
-                      SplitCase{"utf8_comments", fixture_input("utf8_comments")}),
+                      SplitCase{"utf8_comments", fixture_input("utf8_comments")},
+                      SplitCase{"titles_touching", fixture_input("titles_touching")},
+                      SplitCase{"level_titles_crlf", fixture_input("level_titles_crlf")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitRuns, QuietPrintsNothingAndWritesTheSameFiles) {

@@ -14,7 +14,7 @@ const PROGRESS_INTERVAL_MS = 100;
 const LARGEST_INPUT = 2 ** 32 - 2 ** 28;
 // cratewise_layout and cratewise_puzzle on wasm32, where size_t and
 // pointers are 4 bytes (the module's build checks these offsets).
-const LAYOUT_BYTES = 20;
+const LAYOUT_BYTES = 24;
 // External attributes of a zip entry made on Unix: a regular file, rw-r--r--.
 const UNIX_PLAIN_FILE = (0o100644 << 16) >>> 0;
 const PUZZLE_WORDS = 8;
