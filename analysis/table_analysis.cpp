@@ -44,8 +44,13 @@ LineTableMemory allocate_line_table(const char* data, std::size_t length) {
     LineTableMemory memory;
     // Offsets in the table have 48 bits. A longer text's table, of 4 PiB or
     // more, is beyond every system's memory in any case.
+    // The entries asked for are one a byte and the sentinel; a length of
+    // 2^64 - 1 has no such count in 64 bits, and its size is named as the
+    // largest there is rather than wrapped to 0.
     if (std::uint64_t{length} > kLongestText) {
-        array_bytes(std::uint64_t{length} + 1, sizeof(LineEntry), memory.bytes_asked);
+        std::uint64_t entries = 0;
+        if (__builtin_add_overflow(std::uint64_t{length}, 1, &entries)) entries = UINT64_MAX;
+        array_bytes(entries, sizeof(LineEntry), memory.bytes_asked);
         return memory;
     }
     // Every line holds at least one byte: its end, or the last line's text,

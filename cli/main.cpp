@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,9 @@
 #include "options.h"
 #include "platform.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace cratewise;
     platform::prepare_console();
     const std::vector<std::string> arguments = platform::command_line_arguments(argc, argv);
@@ -30,4 +34,17 @@ int main(int argc, char** argv) {
     if (const int refused = check_simd_setting(); refused != 0) return refused;
     if (!line.settings.quiet) print_banner();
     return load_collection(line.path, line.settings);
+}
+
+}  // namespace
+
+// Memory can run out before the collection is even named, while the
+// arguments are copied; that ends the run as any later lack of memory does.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        cratewise::print_out_of_memory();
+        return ENOMEM;
+    }
 }

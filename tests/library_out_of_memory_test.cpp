@@ -117,4 +117,26 @@ TEST(OutOfMemory, TextTooLongForTheTableIsRefusedUnread) {
     cratewise_free_layout(&layout);
 }
 
+// Up to the largest length there is, the size that could not be had is
+// named, never wrapped to 0 by counting the end entry.
+TEST(OutOfMemory, LongestLengthsNameTheSizeTheyAskedFor) {
+    if (sizeof(std::size_t) < 8) GTEST_SKIP() << "such lengths would be read here";
+    const char byte = '#';
+    for (const std::size_t length : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2}) {
+        SCOPED_TRACE(length);
+        try {
+            cratewise::find_puzzles(&byte, length);
+            ADD_FAILURE() << "the text was analysed";
+        } catch (const cratewise::OutOfMemory& e) {
+            EXPECT_GE(e.requested_bytes(), std::uint64_t{length});
+        }
+        cratewise_layout layout;
+        std::uint64_t asked = 0;
+        EXPECT_EQ(cratewise_find_puzzles_with(&byte, length, 0, &layout, &asked),
+                  CRATEWISE_ERROR_NO_MEMORY);
+        EXPECT_GE(asked, std::uint64_t{length});
+        cratewise_free_layout(&layout);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,11 @@
 //                                 it grew after its size was taken
 //   CRATEWISE_WRITE_CHUNK=N       each writev takes at most N bytes, as a system
 //                                 under pressure may
+//   CRATEWISE_FAIL_ALLOCATION=N   the Nth call of malloc, calloc or realloc of
+//                                 the run fails with ENOMEM, and says so on
+//                                 stderr
+// The tool's file calls are those of large files (open64 and stat64 where
+// off_t would have 32 bits), so both names are taken.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,21 +35,34 @@ Function next(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-}  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & O_CREAT) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
-    static auto real_open = next<int (*)(const char*, int, ...)>("open");
-    const int fd = real_open(path, flags, mode);
+int remember_fd_to_fail(int fd, const char* path) {
     const char* name = std::getenv("CRATEWISE_FAIL_CLOSE");
     if (fd >= 0 && name && std::strcmp(name, path) == 0) fd_to_fail = fd;
     return fd;
+}
+
+mode_t mode_argument(int flags, va_list arguments) {
+    return flags & O_CREAT ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_argument(flags, arguments);
+    va_end(arguments);
+    static auto real_open = next<int (*)(const char*, int, ...)>("open");
+    return remember_fd_to_fail(real_open(path, flags, mode), path);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_argument(flags, arguments);
+    va_end(arguments);
+    static auto real_open = next<int (*)(const char*, int, ...)>("open64");
+    return remember_fd_to_fail(real_open(path, flags, mode), path);
 }
 
 extern "C" int close(int fd) {
@@ -58,14 +76,65 @@ extern "C" int close(int fd) {
     return result;
 }
 
-extern "C" int stat(const char* path, struct stat* status) {
-    static auto real_stat = next<int (*)(const char*, struct stat*)>("stat");
-    const int result = real_stat(path, status);
+namespace {
+
+template <typename Status>
+int stat_as_told(int result, Status* status) {
     const char* size = std::getenv("CRATEWISE_STAT_SIZE");
     if (result == 0 && size && S_ISREG(status->st_mode)) {
-        status->st_size = static_cast<off_t>(std::strtoll(size, nullptr, 10));
+        status->st_size = static_cast<decltype(status->st_size)>(std::strtoll(size, nullptr, 10));
     }
     return result;
+}
+
+}  // namespace
+
+extern "C" int stat(const char* path, struct stat* status) {
+    static auto real_stat = next<int (*)(const char*, struct stat*)>("stat");
+    return stat_as_told(real_stat(path, status), status);
+}
+
+extern "C" int stat64(const char* path, struct stat64* status) {
+    static auto real_stat = next<int (*)(const char*, struct stat64*)>("stat64");
+    return stat_as_told(real_stat(path, status), status);
+}
+
+// glibc's own allocator under its exported names, so that the calls below
+// need no dlsym, which itself allocates.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* p, std::size_t size);
+
+namespace {
+
+// True for the call that is to fail. Calls are counted from the first that
+// finds the variable set: the C library allocates before the environment
+// can be read.
+bool allocation_fails() {
+    const char* n = std::getenv("CRATEWISE_FAIL_ALLOCATION");
+    if (!n) return false;
+    static unsigned long long calls = 0;
+    if (++calls != std::strtoull(n, nullptr, 10)) return false;
+    // Said on stderr, without allocating, so that a test knows the run got
+    // this far.
+    static const char said[] = "fault: this allocation failed\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+    errno = ENOMEM;
+    return true;
+}
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+    return allocation_fails() ? nullptr : __libc_malloc(size);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    return allocation_fails() ? nullptr : __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, std::size_t size) {
+    return allocation_fails() ? nullptr : __libc_realloc(p, size);
 }
 
 extern "C" ssize_t writev(int fd, const iovec* blocks, int count) {

@@ -103,6 +103,23 @@ TEST_F(LoadFailure, LineTableLargerThanTheAddressSpace) {
     EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
 }
 
+// A file larger than any 32-bit allocation is refused as memory that cannot
+// be had, whatever the size of the system's file offsets; on 64-bit
+// systems it would be read whole, so only 32-bit builds run it. The file is
+// sparse: it takes no room on the disk.
+TEST_F(LoadFailure, FileLargerThanTheAddressSpaceIsOutOfMemory) {
+    if (sizeof(void*) != 4) GTEST_SKIP() << "such a file is read whole on 64-bit systems";
+    const std::uint64_t size = std::uint64_t{5} << 30;
+    write_file(dir_ / "sparse.txt", "#\n");
+    std::error_code failed;
+    fs::resize_file(dir_ / "sparse.txt", size, failed);
+    if (failed) GTEST_SKIP() << "no sparse file here: " << failed.message();
+    const ToolRun run = run_tool(dir_.path(), {"-q", "sparse.txt"});
+    EXPECT_EQ(run.out, call_failure("malloc(" + std::to_string(size) + ")", ENOMEM));
+    EXPECT_EQ(run.status, ENOMEM);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
 // Few lines, but long ones: a table with an entry for every byte would not
 // fit under the limit, so the tool must count the lines and make do with a
 // table of their number.
