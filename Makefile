@@ -171,24 +171,37 @@ package-check: package
 	  cmp "$$deb" "$(PACKAGE_DIR)-again/$${deb##*/}" || exit 1; done
 	@echo "packages: lintian-clean, and the same byte for byte when built again"
 
-# The man page must pass both groff and mandoc without a single remark.
+# The man pages, the tool's and the library's, must pass both groff and
+# mandoc without a single remark, and the library's must name everything
+# the C header declares.
 man-check:
 	$(configure_run) >/dev/null
-	test -z "$$(groff -man -t -ww -z $(BUILD_DIR)/cratewise.1 2>&1)"
-	mandoc -T lint -W style $(BUILD_DIR)/cratewise.1
+	for page in $(BUILD_DIR)/cratewise.1 $(BUILD_DIR)/cratewise.3; do \
+	  remarks=$$(groff -man -t -ww -z $$page 2>&1); \
+	  if [ -n "$$remarks" ]; then echo "$$remarks"; exit 1; fi; \
+	  mandoc -T lint -W style $$page || exit 1; \
+	done
+	bash man/check_library_page.sh $(BUILD_DIR)/cratewise.3 include/cratewise/cratewise.h
+	@echo "man pages: cratewise(1) and cratewise(3) clean under groff and mandoc"
 
 # A zip for Windows users: the program, stripped, the README, the licence and
-# the man page as plain text. A symbol table left in the exe fails it.
+# the man page as plain text (packaging/windows_zip.sh). A symbol table left
+# in the exe fails it. Every entry takes its time from the commit, and a
+# second, fresh build in another folder must give the same exe, before and
+# after stripping, and the same zip byte for byte.
 WINDOWS_STRIP ?= x86_64-w64-mingw32-strip
 WINDOWS_NM ?= x86_64-w64-mingw32-nm
+windows_zip = SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) WINDOWS_STRIP=$(WINDOWS_STRIP) \
+  WINDOWS_NM=$(WINDOWS_NM) bash packaging/windows_zip.sh
 windows-package: windows
-	rm -rf $(WINDOWS_DIR)/package && mkdir -p $(WINDOWS_DIR)/package/cratewise
-	cp $(WINDOWS_DIR)/cratewise.exe README.md LICENSE $(WINDOWS_DIR)/package/cratewise/
-	$(WINDOWS_STRIP) $(WINDOWS_DIR)/package/cratewise/cratewise.exe
-	$(WINDOWS_NM) $(WINDOWS_DIR)/package/cratewise/cratewise.exe 2>&1 | grep -q 'no symbols'
-	MANWIDTH=80 mandoc -T utf8 $(WINDOWS_DIR)/cratewise.1 | col -bx >$(WINDOWS_DIR)/package/cratewise/cratewise.txt
-	cd $(WINDOWS_DIR)/package && rm -f ../cratewise-windows.zip && zip -q -r ../cratewise-windows.zip cratewise
+	$(windows_zip) $(WINDOWS_DIR)
 	unzip -l $(WINDOWS_DIR)/cratewise-windows.zip
+	rm -rf $(WINDOWS_DIR)-again
+	$(MAKE) --no-print-directory windows WINDOWS_DIR=$(WINDOWS_DIR)-again >/dev/null
+	$(windows_zip) $(WINDOWS_DIR)-again
+	cmp $(WINDOWS_DIR)/cratewise.exe $(WINDOWS_DIR)-again/cratewise.exe
+	cmp $(WINDOWS_DIR)/cratewise-windows.zip $(WINDOWS_DIR)-again/cratewise-windows.zip
+	@echo "windows zip: dated from the commit, and the same byte for byte when built again"
 
 # Speed and memory figures: the analysis alone, then the whole split against
 # the floor. Needs libbenchmark-dev. With BASELINE=<commit>, that commit is
@@ -230,4 +243,5 @@ web-test: web test-build
 
 clean:
 	rm -rf $(WEB_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
-	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(M32_DIR) build-plain build-plain-test out
+	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_DIR)-again $(M32_DIR) build-plain \
+	  build-plain-test out

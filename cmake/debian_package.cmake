@@ -2,8 +2,8 @@
 # The Debian packages (`make package`), one per component:
 #   cratewise          the tool and its man page
 #   libcratewise0      the shared library, for programs that use it
-#   libcratewise-dev   headers, static library, the .so link, cratewise.pc
-#                      and the CMake package, for building against it
+#   libcratewise-dev   headers, static library, the .so link, cratewise.pc,
+#                      the CMake package and cratewise(3), for building against it
 # Each carries the compressed changelog and the machine-readable copyright
 # file, as Debian policy (and lintian) asks for them. They are the same byte
 # for byte when built twice from one commit, given its SOURCE_DATE_EPOCH.
@@ -38,7 +38,6 @@ set(CPACK_PACKAGE_NAME cratewise)
 set(CPACK_PACKAGE_VENDOR "The Cratewise authors")
 set(CPACK_PACKAGE_CONTACT "The Cratewise authors <cratewise@example.org>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Cratewise authors <cratewise@example.org>")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://cratewise.example.org/")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(cratewise_what_it_does "Cratewise reads a Sokoban, Hexoban or Trioban collection, one text file
@@ -65,8 +64,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "Sokoban-family collection analysis library (development files)
 ${cratewise_library_does}
 .
-This package holds the headers, the static library, the pkg-config file
-and the CMake package for building programs against it.")
+This package holds the headers, the static library, the pkg-config file,
+the CMake package and the cratewise(3) man page for building programs
+against it.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 if(CRATEWISE_SHARED_LIBRARY)
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libcratewise0 (= ${PROJECT_VERSION})")

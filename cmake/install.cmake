@@ -11,6 +11,14 @@ add_custom_command(OUTPUT ${cratewise_man_gz}
   DEPENDS ${PROJECT_BINARY_DIR}/cratewise.1)
 add_custom_target(cratewise_man_page ALL DEPENDS ${cratewise_man_gz})
 install(FILES ${cratewise_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+# The library's page, cratewise(3), goes with the headers, compressed too.
+configure_file(man/cratewise.3.in ${PROJECT_BINARY_DIR}/cratewise.3 @ONLY)
+set(cratewise_library_man_gz ${CMAKE_CURRENT_BINARY_DIR}/cratewise.3.gz)
+add_custom_command(OUTPUT ${cratewise_library_man_gz}
+  COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/cratewise.3 > ${cratewise_library_man_gz}
+  DEPENDS ${PROJECT_BINARY_DIR}/cratewise.3)
+add_custom_target(cratewise_library_man_page ALL DEPENDS ${cratewise_library_man_gz})
+install(FILES ${cratewise_library_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 
 # The library for other programs: libcratewise.so (where it is built) and
 # libcratewise.a with their headers, found by find_package(Cratewise) as

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Every Debian package holds exactly its files, no more and no fewer: the
-# files and links of each (folders aside) against the lists below.
+# files and links of each (folders aside) against the lists below; and none
+# names a homepage, as the project has none.
 #
 #   packaging/check_contents.sh PACKAGE_DIR
 set -euo pipefail
@@ -30,7 +31,8 @@ usr/include/cratewise/cratewise.h
 usr/include/cratewise/export.h
 usr/include/cratewise/version.h
 usr/share/doc/libcratewise-dev/changelog.gz
-usr/share/doc/libcratewise-dev/copyright"
+usr/share/doc/libcratewise-dev/copyright
+usr/share/man/man3/cratewise.3.gz"
 
 status=0
 check() {
@@ -53,5 +55,13 @@ if [ "$depends" != "libcratewise$major (= $version)" ]; then
   echo "libcratewise-dev depends on '$depends'"
   status=1
 fi
+# The project has no web site, so no package names one.
+for package in cratewise "libcratewise$major" libcratewise-dev; do
+  homepage=$(dpkg-deb --field "$dir/${package}_${version}_amd64.deb" Homepage)
+  if [ -n "$homepage" ]; then
+    echo "$package names a homepage: $homepage"
+    status=1
+  fi
+done
 [ $status -eq 0 ] && echo "package contents: each of the three holds exactly its files"
 exit $status

@@ -21,7 +21,7 @@
 //
 // Link with Cratewise::cratewise (the shared library) or
 // Cratewise::cratewise_static (CMake), or with `pkg-config --libs cratewise`
-// (`--static` for the static one). C programs use <cratewise/cratewise.h>
+// (for the static one, -l:libcratewise.a in place of its -lcratewise). C programs use <cratewise/cratewise.h>
 // instead.
 #pragma once
 

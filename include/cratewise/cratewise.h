@@ -23,10 +23,10 @@
  * may run at the same time on different threads, also over the same text;
  * calls on one layout must not.
  *
- * Link with `pkg-config --libs cratewise` for the shared library, or
- * `pkg-config --static --libs cratewise` for the static one, which is
- * written in C++: a C program then links the C++ runtime too, which
- * pkg-config names. */
+ * Link with `pkg-config --libs cratewise` for the shared library. For the
+ * static one, name the archive itself, -l:libcratewise.a, in place of the
+ * -lcratewise of `pkg-config --static --libs cratewise`, which then gives the
+ * C++ runtime the archive needs (see cratewise(3)). */
 #ifndef CRATEWISE_CRATEWISE_H
 #define CRATEWISE_CRATEWISE_H
 

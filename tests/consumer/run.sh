@@ -6,6 +6,11 @@
 #   cmake-c-shared, cmake-c-static       a C-only CMake project, the same two targets
 #   pc-cpp                               C++ with pkg-config
 #   pc-c-shared, pc-c-static             C with pkg-config, and with pkg-config --static
+#                                        into a fully static program
+#   pc-c-archive                         C with the archive through pkg-config, the
+#                                        command the README and cratewise(3) give
+#   man-example                          the program in EXAMPLES of the installed
+#                                        cratewise(3), built the same way
 #   shim                                 a C program on a shared object that holds the static archive
 #   python                               Python 3 calling the shared library through ctypes
 # Each must split a fixture into exactly the files the installed tool writes,
@@ -22,6 +27,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/cratewise"
 test -f "$prefix/share/man/man1/cratewise.1.gz"
+test -f "$prefix/share/man/man3/cratewise.3.gz"
 pc_dir=$(dirname "$(find "$prefix" -name cratewise.pc)")
 libdir=$(dirname "$pc_dir")
 test -f "$libdir/libcratewise.a"
@@ -46,6 +52,43 @@ gcc "${c_flags[@]}" -o "$work/pc-c-shared" "${c_sources[@]}" $(pkg-config --cfla
 # shellcheck disable=SC2046
 gcc "${c_flags[@]}" -static -o "$work/pc-c-static" "${c_sources[@]}" \
   $(pkg-config --static --cflags --libs cratewise)
+# The archive in a program that is otherwise linked as usual: the command
+# the README and cratewise(3) give, word for word (pkg-config --static alone
+# still gives -lcratewise, which is the shared library where both are
+# installed). Both texts must hold it, indentation aside; it is then run
+# with this test's warnings, its sources and its output file.
+# shellcheck disable=SC2016
+archive_command='cc my_program.c $(pkg-config --cflags cratewise) \
+  $(pkg-config --static --libs cratewise | sed '\''s/-lcratewise\b/-l:libcratewise.a/'\'')'
+page_text=$(zcat "$prefix/share/man/man3/cratewise.3.gz" | mandoc -T ascii | col -bx)
+# shellcheck disable=SC2001
+unindented() { sed 's/^ *//' <<<"$1"; }
+for text in README.md cratewise.3; do
+  case $text in
+    README.md) found=$(unindented "$(cat README.md)") ;;
+    *) found=$(unindented "$page_text") ;;
+  esac
+  if [[ $found != *"$(unindented "$archive_command")"* ]]; then
+    echo "$text does not give the command that links the archive:"
+    echo "$archive_command"
+    exit 1
+  fi
+done
+# link_archive OUTPUT SOURCE...: the command with SOURCE... for my_program.c.
+# shellcheck disable=SC2034
+link_archive() {
+  local output=$1; shift
+  eval "cc \"\${c_flags[@]}\" -o \"\$output\" \"\$@\" ${archive_command#cc my_program.c }"
+}
+link_archive "$work/pc-c-archive" "${c_sources[@]}"
+# The example program of the installed man page, as a reader copies it from
+# the page: the EXAMPLES section from its first #include on.
+awk '/^EXAMPLES$/ { section = 1; next }
+     section && /^[^ ]/ { exit }
+     section && /^       #include/ { code = 1 }
+     code { sub(/^       /, ""); print }' <<<"$page_text" >"$work/man_example.c"
+grep -q '^int main' "$work/man_example.c"
+link_archive "$work/man-example" "$work/man_example.c"
 # A plugin that carries the library inside it: the archive by name, the rest
 # of what pkg-config --static names, and no symbol left unresolved.
 # shellcheck disable=SC2046
@@ -66,7 +109,8 @@ needs() {
 for program in cmake-cpp/cpp_shared cmake-c/c_shared pc-cpp pc-c-shared; do
   needs "$work/$program" yes
 done
-for program in cmake-cpp/cpp_static cmake-c/c_static pc-c-static libsplit.so shim; do
+for program in cmake-cpp/cpp_static cmake-c/c_static pc-c-static pc-c-archive man-example \
+  libsplit.so shim; do
   needs "$work/$program" no
 done
 
@@ -86,11 +130,17 @@ split_with cmake-c-static "$work/cmake-c/c_static" "C, CMake, static"
 split_with pc-cpp env LD_LIBRARY_PATH="$libdir" "$work/pc-cpp"
 split_with pc-c-shared env LD_LIBRARY_PATH="$libdir" "$work/pc-c-shared" "C, pkg-config, shared"
 split_with pc-c-static "$work/pc-c-static" "C, pkg-config, static"
+split_with pc-c-archive "$work/pc-c-archive" "C, pkg-config, the archive"
 split_with shim "$work/shim" "C, through a plugin"
 split_with python python3 "$root/$source/consumer.py" "$libdir/libcratewise.so.0"
 for consumer in cmake-cpp-shared cmake-cpp-static cmake-c-shared cmake-c-static pc-cpp \
-  pc-c-shared pc-c-static shim python; do
+  pc-c-shared pc-c-static pc-c-archive shim python; do
   diff -r "$work/out-tool" "$work/out-$consumer"
 done
-echo "consumers: C++ and C through the CMake package, C++ and C through pkg-config," \
-  "a plugin holding the static archive and Python through ctypes split the fixture as the tool does"
+# The man page's example prints the name and size of each file the tool writes.
+(cd "$work/out-tool" && timeout 60 "$work/man-example" set.txt) | LC_ALL=C sort >"$work/man-example.txt"
+(cd "$work/out-tool" && for file in set_*.xsb; do printf '%s %s\n' "$file" "$(wc -c <"$file")"; done) |
+  LC_ALL=C sort | diff - "$work/man-example.txt"
+echo "consumers: C++ and C through the CMake package, C++ and C through pkg-config (shared," \
+  "static and the archive alone), a plugin holding the static archive and Python through ctypes" \
+  "split the fixture as the tool does; the example of cratewise(3) names its files and sizes"
