@@ -163,7 +163,7 @@ package:
 # must give the same packages byte for byte.
 package-check: package
 	lintian --fail-on error,warning $(PACKAGE_DIR)/cratewise_*_amd64.deb \
-	  $(PACKAGE_DIR)/libcratewise0_*_amd64.deb $(PACKAGE_DIR)/libcratewise-dev_*_amd64.deb
+	  $(PACKAGE_DIR)/libcratewise[0-9]*_*_amd64.deb $(PACKAGE_DIR)/libcratewise-dev_*_amd64.deb
 	bash packaging/check_contents.sh $(PACKAGE_DIR)
 	rm -rf $(PACKAGE_DIR)-again
 	$(MAKE) --no-print-directory package PACKAGE_DIR=$(PACKAGE_DIR)-again >/dev/null

@@ -8,7 +8,10 @@ namespace cratewise {
 // Each pass walks its entries once and carries `prev`, the puzzle of the
 // line handled just before (after it was handled). The walks differ only in
 // direction and in the rule applied to each line, so one template per
-// direction keeps the six passes to their rules.
+// direction keeps the six passes to their rules. Beside each rule stands
+// what it does, written plainly on the line's fields (puzzle, is_blank,
+// is_map_chars) and the carried value; the rule's own form, made for speed,
+// gives the same result.
 namespace {
 
 // Four lines a step: the loop's own test and step would otherwise cost
@@ -111,6 +114,7 @@ PuzzleNumber walk_backwards(LineEntry* const first, LineEntry* line, PuzzleNumbe
 
 // Joins a blank unassigned line to the group below it; only one joins, as
 // the walk hands on the line's own puzzle, 0, once it took one.
+// Plainly: if (prev && !puzzle && is_blank) { puzzle = prev; prev = 0; } else { prev = puzzle; }
 PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unassigned_blank = puzzle | PuzzleNumber{!line.is_blank};
@@ -119,6 +123,7 @@ PuzzleNumber join_blank_above(LineEntry& line, PuzzleNumber prev) {
 }
 
 // Joins a non-blank unassigned line to the group it touches.
+// Plainly: if (prev && !puzzle && !is_blank) puzzle = prev; prev = puzzle;
 PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unassigned_text = puzzle | PuzzleNumber{line.is_blank};
@@ -128,6 +133,7 @@ PuzzleNumber join_adjacent_text(LineEntry& line, PuzzleNumber prev) {
 }
 
 // Joins any unassigned line to the group above it.
+// Plainly: if (prev && !puzzle) puzzle = prev; prev = puzzle;
 PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber result = either_way(puzzle == 0) ? prev : puzzle;
@@ -139,6 +145,7 @@ PuzzleNumber join_gap(LineEntry& line, PuzzleNumber prev) {
 // What the line becomes when its puzzle differs from the one handed on is
 // worked out without the carried value, so that only one compare and one
 // choice link each line to the next.
+// Plainly: if (puzzle != prev && puzzle && is_blank) puzzle = 0; prev = puzzle;
 PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
     const PuzzleNumber puzzle = line.puzzle;
     const PuzzleNumber unless_same = either_way(line.is_blank) ? 0 : puzzle;
@@ -149,11 +156,12 @@ PuzzleNumber drop_blank_at_group_edge(LineEntry& line, PuzzleNumber prev) {
 
 // In a text whose titles touch their maps: hands on a map line's own
 // puzzle, passes what it is handed through a non-blank line, which takes it,
-// and stops at a blank line. The walk runs after attach_text_below, so it
-// takes a title from the puzzle above where that pass gave it there: the
-// same result as the walk running before it, as it is specified, since
-// attach_text_below carries the same puzzle through such a run either way
-// and on from the map below it.
+// and stops at a blank line. The walk runs after pass 2, so it takes a
+// title from the puzzle above where that pass gave it there: the same
+// result as the walk running before it, as it is specified, since pass 2
+// carries the same puzzle through such a run either way and on from the map
+// below it.
+// Plainly: below = is_blank ? 0 : is_map_chars ? puzzle : below; if (below) puzzle = below;
 PuzzleNumber join_title_to_map_below(LineEntry& line, PuzzleNumber below) {
     const PuzzleNumber puzzle = line.puzzle;
     // A non-blank line made of map characters is a map line.
@@ -172,58 +180,20 @@ std::size_t last_stable(const LineEntry* table, std::size_t from, std::size_t en
     return end;
 }
 
-}  // namespace
-
-PuzzleNumber attach_blank_above(LineEntry* table, std::size_t begin, std::size_t end,
-                                PuzzleNumber prev) {
-    return walk_backwards(table + begin, table + end, prev, join_blank_above);
-}
-
-PuzzleNumber attach_text_below(LineEntry* table, std::size_t begin, std::size_t end,
-                               PuzzleNumber prev) {
-    return walk_forwards(table + begin, table + end, prev, join_adjacent_text);
-}
-
+// Pass 3 over entries [begin, end), with `prev` as the walk brings it from
+// entry end; returns what it carries out of entry begin.
 PuzzleNumber attach_text_above(LineEntry* table, std::size_t begin, std::size_t end,
                                PuzzleNumber prev) {
     return walk_backwards(table + begin, table + end, prev, join_adjacent_text);
 }
 
-PuzzleNumber fill_gaps(LineEntry* table, std::size_t begin, std::size_t end, PuzzleNumber prev) {
-    return walk_forwards(table + begin, table + end, prev, join_gap);
-}
-
-PuzzleNumber trim_leading_blanks(LineEntry* table, std::size_t begin, std::size_t end,
-                                 PuzzleNumber prev) {
-    return walk_forwards(table + begin, table + end, prev, drop_blank_at_group_edge);
-}
-
+// Pass 6 likewise.
 PuzzleNumber trim_trailing_blanks(LineEntry* table, std::size_t begin, std::size_t end,
                                   PuzzleNumber prev) {
     return walk_backwards(table + begin, table + end, prev, drop_blank_at_group_edge);
 }
 
-void attach_blank_above(LineEntry* table, std::size_t count) {
-    attach_blank_above(table, 0, count, 0);
-}
-
-void attach_text_below(LineEntry* table, std::size_t count) {
-    attach_text_below(table, 0, count, 0);
-}
-
-void attach_text_above(LineEntry* table, std::size_t count) {
-    attach_text_above(table, 0, count, 0);
-}
-
-void fill_gaps(LineEntry* table, std::size_t count) { fill_gaps(table, 0, count, 0); }
-
-void trim_leading_blanks(LineEntry* table, std::size_t count) {
-    trim_leading_blanks(table, 0, count, 0);
-}
-
-void trim_trailing_blanks(LineEntry* table, std::size_t count) {
-    trim_trailing_blanks(table, 0, count, 0);
-}
+}  // namespace
 
 bool writes_titles_touching_maps(const LineEntry* table, std::size_t count) {
     std::size_t first = 0;
@@ -242,18 +212,19 @@ namespace {
 // simply their own puzzle, known as soon as the passes before have handled
 // them. Each backward pass therefore stops at the last such entry of what
 // is ready and goes on from there with the next tile:
-// - attach_blank_above hands on the numbered puzzle of any entry, as its
-//   rule gives a blank line a puzzle only when that line had none;
-// - attach_text_above hands on the puzzle of an entry that has one or is
-//   blank (its rule leaves both as they are);
+// - pass 1 hands on the numbered puzzle of any entry, as its rule gives a
+//   blank line a puzzle only when that line had none, so it runs forwards
+//   looking one entry ahead and needs no stop;
+// - pass 3, attach_text_above, hands on the puzzle of an entry that has one
+//   or is blank (its rule leaves both as they are);
 // - the walk of titles touching their maps, which shares its walk, hands on
 //   0 from a blank entry and a map line's own puzzle;
-// - trim_trailing_blanks hands on the puzzle of an entry that has none or
-//   is not blank (likewise).
+// - pass 6, trim_trailing_blanks, hands on the puzzle of an entry that has
+//   none or is not blank (likewise).
 template <bool kTitlesTouchMaps>
 void attach_tiles(LineEntry* table, std::size_t count, std::size_t tile) {
-    std::size_t done_first = 0;  // entries through attach_text_below
-    std::size_t done_middle = 0;  // entries through trim_leading_blanks
+    std::size_t done_first = 0;   // entries through pass 2
+    std::size_t done_middle = 0;  // entries through pass 5
     std::size_t done_last = 0;    // entries through all six
     // Entries before these were searched for a place to stop and held none.
     std::size_t searched_middle = 0, searched_last = 0;
@@ -265,9 +236,8 @@ void attach_tiles(LineEntry* table, std::size_t count, std::size_t tile) {
     auto keeps_trailing = [](const LineEntry& e) { return e.puzzle == 0 || !e.is_blank; };
     while (done_last < count) {
         const std::size_t end = count - done_first > tile ? done_first + tile : count;
-        // attach_blank_above and then attach_text_below over the same
-        // entries; entry end has been through no pass yet, and the sentinel
-        // has puzzle 0.
+        // Passes 1 and 2 over the same entries; entry end has been through
+        // no pass yet, and the sentinel has puzzle 0.
         below = walk_forwards_looking_ahead(table + done_first, table + end, join_blank_above,
                                             below, join_adjacent_text);
         done_first = end;
@@ -290,7 +260,7 @@ void attach_tiles(LineEntry* table, std::size_t count, std::size_t tile) {
         } else {
             attach_text_above(table, done_middle, stop, above);
         }
-        // fill_gaps and then trim_leading_blanks over the same entries.
+        // Passes 4 and 5 over the same entries.
         walk_forwards_twice(table + done_middle, table + stop, gaps, join_gap, leading,
                             drop_blank_at_group_edge);
         done_middle = stop;

@@ -5,9 +5,9 @@
 
 namespace cratewise {
 
-// The path chosen for this run.
-std::size_t count_lines(const char* data, std::size_t length) {
-    switch (scan_choice().path) {
+// Each call goes to the path its caller named.
+std::size_t count_lines(const char* data, std::size_t length, ScanPath path) {
+    switch (path) {
         case ScanPath::avx2:
             return avx2::count_lines(data, length);
         case ScanPath::sse2:
@@ -18,8 +18,9 @@ std::size_t count_lines(const char* data, std::size_t length) {
     return scalar::count_lines(data, length);
 }
 
-void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length) {
-    switch (scan_choice().path) {
+void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length,
+                    ScanPath path) {
+    switch (path) {
         case ScanPath::avx2:
             return avx2::classify_lines(table, count, data, length);
         case ScanPath::sse2:
@@ -31,8 +32,8 @@ void classify_lines(LineEntry* table, std::size_t count, const char* data, std::
 }
 
 ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity, const char* data,
-                                          std::size_t length) {
-    switch (scan_choice().path) {
+                                          std::size_t length, ScanPath path) {
+    switch (path) {
         case ScanPath::avx2:
             return avx2::classify_and_number_lines(table, capacity, data, length);
         case ScanPath::sse2:

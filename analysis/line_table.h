@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scan_path.h"
+
 namespace cratewise {
 
 // Puzzles are numbered 1 to n in file order; 0 means "no puzzle".
@@ -31,6 +33,9 @@ using PuzzleNumber = std::int64_t;
 // The puzzle number, which the passes read and write on every line, has a
 // word of its own.
 inline constexpr std::uint64_t kLongestText = (std::uint64_t{1} << 48) - 1;
+// Whether a text of length bytes has room in a line table: at most
+// kLongestText. allocate_line_table refuses any other before reading it.
+inline constexpr bool fits_line_table(std::uint64_t length) { return length <= kLongestText; }
 struct LineEntry {
     std::uint64_t start : 48 = 0;  // offset of the line's first byte in the text
     bool is_blank = false;         // no visible byte, apart from a ';' in column one
@@ -43,10 +48,11 @@ static_assert(sizeof(LineEntry) <= 24);
 
 // Number of lines in the text: CR LF, lone CR and lone LF each end one line,
 // and an unterminated last line counts too. 0 for an empty text.
-std::size_t count_lines(const char* data, std::size_t length);
+std::size_t count_lines(const char* data, std::size_t length, ScanPath path = best_scan_path());
 
 // Sets start, is_blank and is_map_chars of entries 0 to count - 1.
-void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length);
+void classify_lines(LineEntry* table, std::size_t count, const char* data, std::size_t length,
+                    ScanPath path = best_scan_path());
 
 // Gives every map line the number of its map block and every other line 0;
 // returns the number of blocks.
@@ -64,7 +70,7 @@ struct ClassifiedLines {
 // capacity is that room less the sentinel, and length always fits. Does not
 // set the sentinel.
 ClassifiedLines classify_and_number_lines(LineEntry* table, std::size_t capacity, const char* data,
-                                          std::size_t length);
+                                          std::size_t length, ScanPath path = best_scan_path());
 
 // A map line is a non-blank line made only of map characters.
 inline bool is_map_line(const LineEntry& line) { return line.is_map_chars && !line.is_blank; }

@@ -5,7 +5,6 @@
 // instructions.
 #include "scan_paths.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #if defined(CRATEWISE_SCAN_HAS_AVX2)
@@ -69,26 +68,27 @@ bool scan_path_available(ScanPath path) {
 }
 
 ScanPath best_scan_path() {
-    for (const ScanPath path : {ScanPath::avx2, ScanPath::sse2}) {
-        if (scan_path_available(path)) return path;
-    }
-    return ScanPath::scalar;
+    static const ScanPath best = [] {
+        for (const ScanPath path : {ScanPath::avx2, ScanPath::sse2}) {
+            if (scan_path_available(path)) return path;
+        }
+        return ScanPath::scalar;
+    }();
+    return best;
 }
 
-ScanChoice choose_scan_path(const char* setting) {
-    const ScanPath best = best_scan_path();
-    if (!setting || !*setting) return {best, ScanRequest::unset};
-    for (const ScanPath path : {ScanPath::scalar, ScanPath::sse2, ScanPath::avx2}) {
-        if (std::strcmp(setting, scan_path_name(path)) != 0) continue;
-        if (!scan_path_available(path)) return {best, ScanRequest::unavailable};
-        return {path, ScanRequest::honoured};
+ScanPathLookup scan_path_named(const char* name, ScanPath& path) {
+    if (!*name) {
+        path = best_scan_path();
+        return ScanPathLookup::found;
     }
-    return {best, ScanRequest::unknown};
-}
-
-const ScanChoice& scan_choice() {
-    static const ScanChoice choice = choose_scan_path(std::getenv("CRATEWISE_SIMD"));
-    return choice;
+    for (const ScanPath named : {ScanPath::scalar, ScanPath::sse2, ScanPath::avx2}) {
+        if (std::strcmp(name, scan_path_name(named)) != 0) continue;
+        if (!scan_path_available(named)) return ScanPathLookup::unavailable;
+        path = named;
+        return ScanPathLookup::found;
+    }
+    return ScanPathLookup::unknown;
 }
 
 }  // namespace cratewise

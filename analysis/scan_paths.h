@@ -2,14 +2,15 @@
 // The builds of the line scan, one per instruction set, and the choice
 // between them. Each build lives in a namespace of its own (scalar, sse2,
 // avx2) with the same entry points; the line table's count_lines and
-// classify calls go to the one chosen once per run: the one the environment
-// variable CRATEWISE_SIMD names, or else the widest the processor has.
+// classify calls go to the one their caller names, by default the widest
+// the processor has.
 #pragma once
 
 #include <cstddef>
 
 #include "block_masks.h"
 #include "line_table.h"
+#include "scan_path.h"
 
 namespace cratewise {
 
@@ -38,34 +39,20 @@ CRATEWISE_SCAN_ENTRY_POINTS
 
 #undef CRATEWISE_SCAN_ENTRY_POINTS
 
-enum class ScanPath { scalar, sse2, avx2 };
-
-// What became of the request in CRATEWISE_SIMD.
-enum class ScanRequest {
-    unset,        // not set, or empty: the best path is used
-    honoured,     // the path it names is used
-    unknown,      // it names no path: the best one is used
-    unavailable,  // the build or the processor lacks the path it names: the best one is used
-};
-
-struct ScanChoice {
-    ScanPath path;
-    ScanRequest request;
-};
-
 // "scalar", "sse2" or "avx2".
 const char* scan_path_name(ScanPath path);
 
-// True when this build has the path and the processor can run it.
+// True when this build has the path and the processor can run it: the one
+// place that asks the processor.
 bool scan_path_available(ScanPath path);
 
-// The widest available path.
-ScanPath best_scan_path();
 
-// The choice for a value of CRATEWISE_SIMD; null when it is not set.
-ScanChoice choose_scan_path(const char* setting);
-
-// The choice for this run: CRATEWISE_SIMD as it was at the first call.
-const ScanChoice& scan_choice();
+// What a name of a path stands for.
+enum class ScanPathLookup {
+    found,        // path is the one it names ("" names the best)
+    unknown,      // it names none of "scalar", "sse2" and "avx2"
+    unavailable,  // this build or the processor lacks the path it names
+};
+ScanPathLookup scan_path_named(const char* name, ScanPath& path);
 
 }  // namespace cratewise

@@ -40,14 +40,14 @@ constexpr bool kUntouchedPagesAreFree = sizeof(void*) >= 8;
 
 }  // namespace
 
-LineTableMemory allocate_line_table(const char* data, std::size_t length) {
+LineTableMemory allocate_line_table(const char* data, std::size_t length, ScanPath path) {
     LineTableMemory memory;
     // Offsets in the table have 48 bits. A longer text's table, of 4 PiB or
     // more, is beyond every system's memory in any case.
     // The entries asked for are one a byte and the sentinel; a length of
     // 2^64 - 1 has no such count in 64 bits, and its size is named as the
     // largest there is rather than wrapped to 0.
-    if (std::uint64_t{length} > kLongestText) {
+    if (!fits_line_table(length)) {
         std::uint64_t entries = 0;
         if (__builtin_add_overflow(std::uint64_t{length}, 1, &entries)) entries = UINT64_MAX;
         array_bytes(entries, sizeof(LineEntry), memory.bytes_asked);
@@ -56,14 +56,14 @@ LineTableMemory allocate_line_table(const char* data, std::size_t length) {
     // Every line holds at least one byte: its end, or the last line's text,
     // so the text's length bounds the table and spares counting the lines.
     if (kUntouchedPagesAreFree && allocate_entries(memory, length)) return memory;
-    allocate_entries(memory, count_lines(data, length));
+    allocate_entries(memory, count_lines(data, length, path));
     return memory;
 }
 
 TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* data,
-                            std::size_t length) {
+                            std::size_t length, ScanPath path) {
     TableAnalysis result;
-    const ClassifiedLines lines = classify_and_number_lines(table, capacity, data, length);
+    const ClassifiedLines lines = classify_and_number_lines(table, capacity, data, length, path);
     result.count = lines.count;
     result.puzzles = lines.puzzles;
     const std::size_t count = lines.count;
@@ -77,5 +77,7 @@ TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* 
                                                &result.header_search_bytes);
     return result;
 }
+
+void attach_single_puzzle(LineEntry* table, std::size_t count) { attach_lines(table, count); }
 
 }  // namespace cratewise

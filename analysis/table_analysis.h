@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The whole analysis of a loaded collection over its line table: the one
-// sequence that both the split and the library's find_puzzles run, and the
-// memory for the table.
+// sequence behind every collection the library makes, and the memory for
+// the table.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +33,8 @@ struct LineTableMemory {
 // very large text), the lines are counted and exactly that much is asked for.
 // A text longer than kLongestText is refused as memory that cannot be had,
 // before any of it is read.
-LineTableMemory allocate_line_table(const char* data, std::size_t length);
+LineTableMemory allocate_line_table(const char* data, std::size_t length,
+                                    ScanPath path = best_scan_path());
 
 struct TableAnalysis {
     std::size_t count = 0;          // entries of the compact table, less the sentinel
@@ -55,6 +56,11 @@ struct TableAnalysis {
 // every line to its puzzle and finds the header; with fewer, only map lines
 // carry a puzzle number and there is no header.
 TableAnalysis analyse_table(LineEntry* table, std::size_t capacity, const char* data,
-                            std::size_t length);
+                            std::size_t length, ScanPath path = best_scan_path());
+
+// What analyse_table leaves undone for a text with one map: every line
+// joins that puzzle as the passes give them, so that a caller gets its
+// title and notes too. The table is as analyse_table left it.
+void attach_single_puzzle(LineEntry* table, std::size_t count);
 
 }  // namespace cratewise

@@ -54,12 +54,12 @@ void whole_analysis(benchmark::State& state) {
 }
 
 // The public call, as another program makes it: allocation, the whole
-// analysis and the layout of every puzzle.
+// analysis and the bounds of every puzzle.
 void find_puzzles_call(benchmark::State& state) {
     const std::string& text = collection(state.range(0));
     for (auto _ : state) {
-        const CollectionLayout layout = find_puzzles(text.data(), text.size());
-        benchmark::DoNotOptimize(layout.puzzles.data());
+        const Collection set(text);
+        benchmark::DoNotOptimize(set.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;

@@ -30,11 +30,11 @@ std::string read_all(const char* path) {
 
 int make_plan(const char* input, const char* plan_path) {
     const std::string text = read_all(input);
-    const cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
-    std::vector<std::uint64_t> plan = {layout.header.end, layout.puzzles.size()};
-    for (const cratewise::PuzzleLayout& puzzle : layout.puzzles) {
-        plan.push_back(puzzle.whole.begin);
-        plan.push_back(puzzle.whole.end);
+    const cratewise::Collection set(text);
+    std::vector<std::uint64_t> plan = {set.header().end, set.size()};
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        plan.push_back(set[k].whole().begin);
+        plan.push_back(set[k].whole().end);
     }
     std::ofstream out(plan_path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(plan.data()),

@@ -17,7 +17,7 @@ int run(int argc, char** argv) {
     const std::vector<std::string> arguments = platform::command_line_arguments(argc, argv);
     std::vector<const char*> words = {argc > 0 ? argv[0] : "cratewise"};
     for (const std::string& argument : arguments) words.push_back(argument.c_str());
-    const CommandLine line = parse_command_line(static_cast<int>(words.size()), words.data());
+    CommandLine line = parse_command_line(static_cast<int>(words.size()), words.data());
     switch (line.request) {
         case Request::usage:
             print_usage(line.settings.extension);
@@ -31,7 +31,7 @@ int run(int argc, char** argv) {
         case Request::split:
             break;
     }
-    if (const int refused = check_simd_setting(); refused != 0) return refused;
+    if (const int refused = take_simd_setting(line.settings); refused != 0) return refused;
     if (!line.settings.quiet) print_banner();
     return load_collection(line.path, line.settings);
 }

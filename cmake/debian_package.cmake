@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages (`make package`), one per component:
 #   cratewise          the tool and its man page
-#   libcratewise0      the shared library, for programs that use it
+#   libcratewiseN      the shared library, for programs that use it; N is
+#                      CRATEWISE_SOVERSION, the N of its SONAME libcratewise.so.N,
+#                      so that libraries of two ABIs can be installed side by side
 #   libcratewise-dev   headers, static library, the .so link, cratewise.pc,
 #                      the CMake package and cratewise(3), for building against it
 # Each carries the compressed changelog and the machine-readable copyright
@@ -16,7 +18,7 @@ add_custom_target(cratewise_changelog ALL DEPENDS ${cratewise_changelog_gz})
 # component: package name
 set(cratewise_packages tool:cratewise dev:libcratewise-dev)
 if(CRATEWISE_SHARED_LIBRARY)
-  list(APPEND cratewise_packages runtime:libcratewise0)
+  list(APPEND cratewise_packages runtime:libcratewise${CRATEWISE_SOVERSION})
 endif()
 set(CPACK_COMPONENTS_ALL "")
 foreach(entry IN LISTS cratewise_packages)
@@ -52,10 +54,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "${PROJECT_DESCRIPTION}
 ${cratewise_what_it_does}")
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-set(cratewise_library_does "The Cratewise library finds where the header and each puzzle of a
-Sokoban, Hexoban or Trioban collection lie in its bytes, exactly as the
-cratewise tool finds them, through a C and a C++ interface. It reads only
-the bytes it is given, prints nothing and touches no file.")
+set(cratewise_library_does "The Cratewise library finds the header and each puzzle of a Sokoban,
+Hexoban or Trioban collection, exactly as the cratewise tool finds them,
+and the facts of each puzzle: its parts and their lines, its map's size
+and counts, and the name and bytes of the file the tool writes for it. Its
+interface is in C, with a C++ one over it in a header. It reads only the
+bytes it is given, reads no environment variable, prints nothing and
+touches no file.")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Sokoban-family collection analysis library
 ${cratewise_library_does}
 .
@@ -69,7 +74,7 @@ the CMake package and the cratewise(3) man page for building programs
 against it.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 if(CRATEWISE_SHARED_LIBRARY)
-  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libcratewise0 (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libcratewise${CRATEWISE_SOVERSION} (= ${PROJECT_VERSION})")
 endif()
 
 # Dependencies found from the binaries; the shared library gets its shlibs

@@ -60,10 +60,12 @@ int report_no_memory(std::uint64_t size) {
 
 }  // namespace
 
-int check_simd_setting() {
-    const SimdRequest request = simd_request();
-    if (request != SimdRequest::unknown && request != SimdRequest::unavailable) return 0;
-    print_simd_setting_refused(std::getenv("CRATEWISE_SIMD"), request == SimdRequest::unknown);
+int take_simd_setting(RunSettings& settings) {
+    const char* setting = std::getenv("CRATEWISE_SIMD");
+    if (!setting) return 0;
+    const cratewise_status status = cratewise_scan_path_named(setting, &settings.scan_path);
+    if (status == CRATEWISE_OK) return 0;
+    print_simd_setting_refused(setting, status == CRATEWISE_ERROR_UNKNOWN_SCAN_PATH);
     return EINVAL;
 }
 
@@ -130,30 +132,29 @@ int load_collection(const char* path, const RunSettings& settings) {
 
 int split_collection(const char* path, const char* data, std::size_t length,
                      const RunSettings& settings) {
-    CollectionLayout layout;
+    std::unique_ptr<Collection> set;
     try {
-        FindOptions find;
-        find.keep_puzzles_without_header = true;
-        layout = find_puzzles(data, length, find);
+        Options options;
+        options.scan_path(settings.scan_path).keep_puzzles_without_header(true);
+        set = std::make_unique<Collection>(data, length, &options);
     } catch (const OutOfMemory& failure) {
         return report_no_memory(failure.requested_bytes());
     }
-    if (layout.header_search_failed) print_out_of_memory();
-    if (layout.puzzles.empty()) {
+    if (set->header_search_failed()) print_out_of_memory();
+    if (set->empty()) {
         print_no_puzzles(path);
         return 0;
     }
-    if (!layout.splits) {
+    if (!set->splits()) {
         print_only_one_puzzle(path);
         return 0;
     }
     const WriterOptions options{settings.extension};
-    const WriteOutcome written =
-        write_puzzle_files(layout, data, path, options, print_write_failure);
-    if (written.files_begun && !settings.quiet) print_summary(path, layout.puzzles.size());
+    const WriteOutcome written = write_puzzle_files(*set, data, path, options, print_write_failure);
+    if (written.files_begun && !settings.quiet) print_summary(path, set->size());
     if (written.status != 0) return written.status;
     // Files without their header are not a success a script may take for one.
-    return layout.header_search_failed ? ENOMEM : 0;
+    return set->header_search_failed() ? ENOMEM : 0;
 }
 
 }  // namespace cratewise

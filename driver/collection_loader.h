@@ -9,10 +9,11 @@
 
 namespace cratewise {
 
-// Checks the CRATEWISE_SIMD setting the library read: when it names no
-// build of the line scan, or one the build or the processor lacks, says so
-// and returns EINVAL, before anything is printed or written; else returns 0.
-int check_simd_setting();
+// Takes the scan path from the CRATEWISE_SIMD setting into settings: when it
+// names no build of the line scan, or one the build or the processor lacks,
+// says so and returns EINVAL, before anything is printed or written; else
+// returns 0.
+int take_simd_setting(RunSettings& settings);
 
 // Loads the whole input at path (as typed: it is what messages print) and
 // splits it. A regular file is read in one piece of its size; a pipe, FIFO

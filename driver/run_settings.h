@@ -3,11 +3,14 @@
 // only read afterwards.
 #pragma once
 
+#include "cratewise/cratewise.h"
+
 namespace cratewise {
 
 struct RunSettings {
     bool quiet = false;             // no banner and no summary line
     const char* extension = "xsb";  // of every output file, without the dot
+    cratewise_scan_path scan_path = CRATEWISE_SCAN_BEST;  // from CRATEWISE_SIMD
 };
 
 }  // namespace cratewise

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include <cstring>
-#include <stdexcept>
+#include "file_names.h"
 
-#include "cratewise/collection.h"
+#include <cstring>
 
 namespace cratewise {
-
-namespace {
 
 // The base name is what follows the last "/", "\" or ":" (all three are
 // separators on every platform, as a set may have been named on any of
 // them); the stem is the base name up to its last ".".
-std::string_view stem_of(std::string_view input_name) {
+std::string_view file_stem(std::string_view input_name) {
     const std::size_t separator = input_name.find_last_of("/\\:");
     const std::string_view base =
         separator == std::string_view::npos ? input_name : input_name.substr(separator + 1);
     const std::size_t dot = base.rfind('.');
     return dot == std::string_view::npos ? base : base.substr(0, dot);
 }
+
+namespace {
 
 std::size_t digit_count(std::uint64_t v) {
     std::size_t digits = 1;
@@ -27,10 +26,9 @@ std::size_t digit_count(std::uint64_t v) {
 
 }  // namespace
 
-std::size_t puzzle_file_name(std::string_view input_name, std::string_view extension,
-                             std::uint64_t k, std::uint64_t n, char* buffer, std::size_t capacity) {
-    if (k < 1 || k > n) throw std::invalid_argument("puzzle number outside 1..n");
-    const std::string_view stem = stem_of(input_name);
+std::size_t file_name_for(std::string_view input_name, std::string_view extension,
+                          std::uint64_t k, std::uint64_t n, char* buffer, std::size_t capacity) {
+    const std::string_view stem = file_stem(input_name);
     const std::size_t width = digit_count(n);
     const std::size_t length = stem.size() + 1 + width + 1 + extension.size();
     if (capacity <= length) return length;
@@ -49,13 +47,6 @@ std::size_t puzzle_file_name(std::string_view input_name, std::string_view exten
     std::memcpy(p, extension.data(), extension.size());
     p[extension.size()] = '\0';
     return length;
-}
-
-std::string puzzle_file_name(std::string_view input_name, std::string_view extension,
-                             std::uint64_t k, std::uint64_t n) {
-    std::string name(puzzle_file_name(input_name, extension, k, n, nullptr, 0), '\0');
-    puzzle_file_name(input_name, extension, k, n, name.data(), name.size() + 1);
-    return name;
 }
 
 }  // namespace cratewise

@@ -1,29 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# cratewise(3) must name everything the C header declares: each function,
-# type, status, flag and SIMD value, each version macro it refers to, and
-# each field of the layout structs.
+# cratewise(3) must name everything the C header declares or refers to:
+# each function, type, enumerator and version macro. Each function must
+# also stand in the SYNOPSIS with its parameters, and be told of as
+# "name()" in the page's text below it.
 #
 #   man/check_library_page.sh PAGE HEADER
 set -euo pipefail
 page=${1:?usage: man/check_library_page.sh PAGE HEADER}
 header=${2:?usage: man/check_library_page.sh PAGE HEADER}
 text=$(mandoc -T ascii "$page" | col -bx)
-names=$({
-  grep -oE '\b(cratewise_[a-z_0-9]+|CRATEWISE_[A-Z_0-9]+)\b' "$header"
-  # struct fields: "    type name;" and "    type* name;"
-  sed -n 's/^ *[a-z_0-9]*\*\{0,1\} \{1,\}\**\([a-z_0-9]\{1,\}\);.*/\1/p' "$header"
-} | LC_ALL=C sort -u | grep -vxE 'CRATEWISE_CRATEWISE_H|CRATEWISE_EXPORT')
-# The header has at least its functions, so an empty list means the
-# patterns above no longer match it.
-if [ "$(grep -c '^cratewise_' <<<"$names")" -lt 10 ]; then
+# The page's sections, each from its heading to the next one.
+section() {
+  awk -v name="$1" '/^[A-Z]/ { inside = ($0 == name); next } inside' <<<"$text"
+}
+synopsis=$(section SYNOPSIS)
+described=$(awk '/^DESCRIPTION$/ { found = 1 } found' <<<"$text")
+
+names=$(grep -oE '\b(cratewise_[a-z_0-9]+|CRATEWISE_[A-Z_0-9]+)\b' "$header" |
+  LC_ALL=C sort -u | grep -vxE 'CRATEWISE_CRATEWISE_H|CRATEWISE_EXPORT')
+# The exported functions: "CRATEWISE_EXPORT <result> name(", the name on the
+# line of the macro.
+functions=$(grep -oE 'CRATEWISE_EXPORT [^(;]*\(' "$header" |
+  grep -oE '\bcratewise_[a-z_0-9]+\($' | tr -d '(' | LC_ALL=C sort -u)
+types=$(grep -oE '^typedef (struct|enum) cratewise_[a-z_0-9]+' "$header" | awk '{ print $3 }')
+# The header has at least these many, so fewer means the patterns above no
+# longer match it.
+if [ "$(wc -l <<<"$functions")" -lt 20 ] || [ "$(wc -l <<<"$types")" -lt 5 ] ||
+   [ "$(grep -c '^CRATEWISE_' <<<"$names")" -lt 10 ]; then
   echo "$header: too few names found in it"
   exit 1
 fi
 missing=0
-for name in $names; do
+for name in $names $types; do
   if ! grep -qw -- "$name" <<<"$text"; then
     echo "$page does not mention $name"
+    missing=1
+  fi
+done
+for name in $functions; do
+  if ! grep -qE -- "\\b$name\\((void\\)|[a-z]|$)" <<<"$synopsis"; then
+    echo "$page has no prototype of $name in its SYNOPSIS"
+    missing=1
+  fi
+  if ! grep -qF -- "$name()" <<<"$described"; then
+    echo "$page does not describe $name() below its SYNOPSIS"
+    missing=1
+  fi
+done
+for name in $types; do
+  if ! grep -qE -- "^ +typedef (struct|enum) $name\\b" <<<"$synopsis"; then
+    echo "$page has no typedef of $name in its SYNOPSIS"
     missing=1
   fi
 done

@@ -23,18 +23,26 @@ PuzzleFileNames::PuzzleFileNames(const char* path, std::uint64_t n, const char* 
       extension_(extension),
       n_(n),
       // Every name of one run has the same length; one more byte for the terminator.
-      size_(puzzle_file_name(path_, extension_, 1, n_, nullptr, 0) + 1),
+      size_(name_length(path, n, extension) + 1),
       buffer_(new (std::nothrow) char[size_]) {}
 
+std::size_t PuzzleFileNames::name_length(const char* path, std::uint64_t n,
+                                         const char* extension) {
+    std::size_t length = 0;
+    cratewise_puzzle_file_name(path, extension, 1, n, nullptr, 0, &length);
+    return length;
+}
+
 const char* PuzzleFileNames::name_for(std::uint64_t k) {
-    puzzle_file_name(path_, extension_, k, n_, buffer_.get(), size_);
+    std::size_t length = 0;
+    cratewise_puzzle_file_name(path_, extension_, k, n_, buffer_.get(), size_, &length);
     return buffer_.get();
 }
 
-WriteOutcome write_puzzle_files(const CollectionLayout& layout, const char* data, const char* path,
+WriteOutcome write_puzzle_files(const Collection& set, const char* data, const char* path,
                                 const WriterOptions& options, WriteFailureReport report) {
     WriteOutcome outcome;
-    PuzzleFileNames names(path, layout.puzzles.size(), options.extension);
+    PuzzleFileNames names(path, set.size(), options.extension);
     if (!names.allocated()) {
         report({WriteStep::name_buffer, nullptr, names.buffer_size(), ENOMEM});
         outcome.status = ENOMEM;
@@ -47,17 +55,17 @@ WriteOutcome write_puzzle_files(const CollectionLayout& layout, const char* data
         outcome.status = failure_status(error);
     };
 
-    const char* header = data + layout.header.begin;
-    std::uint64_t k = 0;
-    for (const PuzzleLayout& puzzle : layout.puzzles) {
-        const char* name = names.name_for(++k);
+    const ByteRange header = set.header();
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const ByteRange whole = set[k].whole();
+        const char* name = names.name_for(k + 1);
         const int fd = platform::create_output_file(name);
         if (fd < 0) {
             fail(WriteStep::open, name);
             break;
         }
-        if (!platform::write_blocks(fd, header, layout.header.size(), data + puzzle.whole.begin,
-                                    puzzle.whole.size())) {
+        if (!platform::write_blocks(fd, data + header.begin, header.size(), data + whole.begin,
+                                    whole.size())) {
             fail(WriteStep::write, name);
         }
         // Bytes are only safely on disk once the close succeeds.

@@ -12,7 +12,7 @@
 namespace cratewise {
 
 // The output names for one run, as the library names them
-// (cratewise::puzzle_file_name), written one after another into a single
+// (cratewise_puzzle_file_name), written one after another into a single
 // buffer sized once for all of them.
 class PuzzleFileNames {
   public:
@@ -26,8 +26,9 @@ class PuzzleFileNames {
     const char* name_for(std::uint64_t k);
 
   private:
-    std::string_view path_;
-    std::string_view extension_;
+    static std::size_t name_length(const char* path, std::uint64_t n, const char* extension);
+    const char* path_;
+    const char* extension_;
     std::uint64_t n_;
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
@@ -60,10 +61,11 @@ struct WriteOutcome {
     bool files_begun = false;  // false only when the name buffer could not be had
 };
 
-// Writes one file per puzzle of layout into the current directory, each the
-// header's bytes of data followed by the bytes of the puzzle's whole range,
-// named after path. Stops at the first failure, which it hands to report.
-WriteOutcome write_puzzle_files(const CollectionLayout& layout, const char* data, const char* path,
+// Writes one file per puzzle of the collection made from data into the
+// current directory, each the header's bytes followed by the bytes of the
+// puzzle's whole range, named after path. Stops at the first failure, which
+// it hands to report.
+WriteOutcome write_puzzle_files(const Collection& set, const char* data, const char* path,
                                 const WriterOptions& options, WriteFailureReport report);
 
 }  // namespace cratewise

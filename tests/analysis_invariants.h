@@ -12,6 +12,7 @@
 #include "table_analysis.h"
 #include "tests/poisoned_table.h"
 #include "tests/reference_model.h"
+#include "tests/scan_path_under_test.h"
 
 namespace cratewise::testing {
 
@@ -40,16 +41,16 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
     return last == analysis.puzzles ? "" : "not every puzzle has a run";
 }
 
-// The public call's ranges, worked out again from the model's lines.
+// The public calls' ranges, worked out again from the model's lines.
 inline std::string check_layout(std::string_view text, const reference::Model& model) {
-    const CollectionLayout layout = find_puzzles(text.data(), text.size());
-    if (layout.puzzles.size() != static_cast<std::size_t>(model.puzzles))
-        return "layout: puzzle count";
-    if (layout.splits != (model.puzzles >= 2)) return "layout: splits flag";
-    if (layout.header.begin != 0 || layout.header.end != model.header_length)
-        return "layout: header";
-    if (layout.titles_touch_maps != model.titles_touch_maps) return "layout: titles flag";
-    for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
+    Options options;
+    options.scan_path(scan_path_under_test());
+    const Collection set(text, &options);
+    if (set.size() != static_cast<std::size_t>(model.puzzles)) return "layout: puzzle count";
+    if (set.splits() != (model.puzzles >= 2)) return "layout: splits flag";
+    if (set.header().end != model.header_length) return "layout: header";
+    if (set.titles_touch_maps() != model.titles_touch_maps) return "layout: titles flag";
+    for (std::size_t k = 0; k < set.size(); ++k) {
         std::size_t begin = text.size(), end = 0, map_begin = text.size(), map_end = 0;
         for (std::size_t i = 0; i < model.lines.size(); ++i) {
             if (model.puzzle[i] != static_cast<long long>(k + 1)) continue;
@@ -60,13 +61,11 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
                 map_end = std::max(map_end, model.lines[i].end);
             }
         }
-        const PuzzleLayout& p = layout.puzzles[k];
-        if (p.whole.begin != begin || p.whole.end != end)
-            return "layout: puzzle " + std::to_string(k + 1);
-        if (p.map.begin != map_begin || p.map.end != map_end)
-            return "layout: map " + std::to_string(k + 1);
-        if (p.above_map.begin != begin || p.above_map.end != map_begin ||
-            p.below_map.begin != map_end || p.below_map.end != end) {
+        const Puzzle p = set[k];
+        if (p.whole() != ByteRange{begin, end}) return "layout: puzzle " + std::to_string(k + 1);
+        if (p.map() != ByteRange{map_begin, map_end}) return "layout: map " + std::to_string(k + 1);
+        if (p.above_map() != ByteRange{begin, map_begin} ||
+            p.below_map() != ByteRange{map_end, end}) {
             return "layout: parts of puzzle " + std::to_string(k + 1);
         }
     }
@@ -77,9 +76,12 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
 // puzzle) and the header with the model; then the groups and the public
 // layout. Says what broke first, or "".
 inline std::string check_analysis(std::string_view text, TableAnalysis* analysis = nullptr) {
-    const std::size_t lines = count_lines(text.data(), text.size());
+    const ScanPath path = internal_scan_path_under_test();
+    const std::size_t lines = count_lines(text.data(), text.size(), path);
     std::vector<LineEntry> table = poisoned_table(lines + 1);
-    const TableAnalysis result = analyse_table(table.data(), lines, text.data(), text.size());
+    const TableAnalysis result = analyse_table(table.data(), lines, text.data(), text.size(), path);
+    // As the library does: a single map takes its title and notes too.
+    if (result.puzzles == 1) attach_single_puzzle(table.data(), result.count);
     if (analysis) *analysis = result;
     const reference::Model model = reference::analyse(text);
 
@@ -114,7 +116,7 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
     if (result.titles_touch_maps != model.titles_touch_maps) return "titles flag";
     // The two steps apart, one entry a line, against the model too.
     std::vector<LineEntry> apart = poisoned_table(lines + 1);
-    classify_lines(apart.data(), lines, text.data(), text.size());
+    classify_lines(apart.data(), lines, text.data(), text.size(), path);
     if (number_puzzles(apart.data(), lines) != model.puzzles) return "number_puzzles count";
     for (std::size_t k = 0; k < lines; ++k) {
         const reference::Line& line = model.lines[k];
@@ -122,7 +124,7 @@ inline std::string check_analysis(std::string_view text, TableAnalysis* analysis
             apart[k].is_map_chars != line.map_chars) {
             return "classify_lines, line " + std::to_string(k);
         }
-        if (result.puzzles < 2 && apart[k].puzzle != model.puzzle[k]) {
+        if (result.puzzles == 0 && apart[k].puzzle != model.puzzle[k]) {
             return "number_puzzles, line " + std::to_string(k);
         }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/plain_passes.h"
 #include "tests/reference_model.h"
 #include "tests/table_builder.h"
 
@@ -58,10 +59,15 @@ std::vector<PuzzleNumber> demo_column(int stage) {
     return column;
 }
 
-TEST(AttachPasses, DemoSetAfterEveryPass) {
+std::string demo_text() {
     std::string text;
     for (const DemoRow& row : kDemo) text += std::string(row.text) + "\n";
-    auto table = build_table(text);
+    return text;
+}
+
+// The line table classifies and numbers the demo set as documented.
+TEST(AttachPasses, DemoSetIsNumberedAsDocumented) {
+    const auto table = build_table(demo_text());
     const std::size_t count = line_count(table);
     ASSERT_EQ(count, std::size(kDemo));
     for (std::size_t i = 0; i < count; ++i) {
@@ -70,24 +76,33 @@ TEST(AttachPasses, DemoSetAfterEveryPass) {
         EXPECT_EQ(table[i].is_map_chars, kDemo[i].map_chars);
     }
     EXPECT_EQ(puzzles_of(table), demo_column(0));
+}
 
-    void (*const passes[])(LineEntry*, std::size_t) = {
-        attach_blank_above, attach_text_below,   attach_text_above,
-        fill_gaps,          trim_leading_blanks, trim_trailing_blanks,
-    };
+// What each pass does, shown on the plain passes: the documented column
+// after each of the six, run in their order from the numbered one. The
+// demo's titles do not touch its maps, so the six run alone.
+TEST(AttachPasses, DemoSetAfterEveryPass) {
+    const std::vector<reference::Line> lines = reference::cut_lines(demo_text());
+    ASSERT_EQ(lines.size(), std::size(kDemo));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(kDemo[i].text);
+        EXPECT_EQ(lines[i].blank, kDemo[i].blank);
+        EXPECT_EQ(lines[i].map_chars, kDemo[i].map_chars);
+    }
+    EXPECT_FALSE(reference::titles_touch_maps(lines));
+    const std::vector<PuzzleNumber> numbered = demo_column(0);
+    reference::pass::Puzzles puzzles(numbered.begin(), numbered.end());
     for (int pass = 1; pass <= 6; ++pass) {
         SCOPED_TRACE(::testing::Message() << "after pass " << pass);
-        passes[pass - 1](table.data(), count);
-        EXPECT_EQ(puzzles_of(table), demo_column(pass));
+        reference::pass::kSix[pass - 1](lines, puzzles);
+        EXPECT_EQ(std::vector<PuzzleNumber>(puzzles.begin(), puzzles.end()), demo_column(pass));
     }
 }
 
 // attach_lines must run the six passes in their one order: any other order
 // gives another column for the demo set.
 TEST(AttachPasses, AttachLinesRunsThemInOrder) {
-    std::string text;
-    for (const DemoRow& row : kDemo) text += std::string(row.text) + "\n";
-    auto table = build_table(text);
+    auto table = build_table(demo_text());
     attach_lines(table.data(), line_count(table));
     EXPECT_EQ(puzzles_of(table), demo_column(6));
 }
@@ -113,7 +128,12 @@ TEST(AttachPasses, TilesGiveTheResultOfWholeWalks) {
         const reference::Model model = reference::analyse(text);
         std::vector<long long> expected(count);
         for (std::size_t i = 0; i < count; ++i) expected[i] = numbered[i].puzzle;
-        reference::attach(model.lines, expected);
+        std::vector<long long> one_by_one = expected;
+        const bool titles = reference::attach(model.lines, expected);
+        // The passes one at a time, as DemoSetAfterEveryPass shows them, are
+        // the model's.
+        ASSERT_EQ(reference::pass::all(model.lines, one_by_one), titles);
+        ASSERT_EQ(one_by_one, expected) << "text: " << ::testing::PrintToString(text);
         for (const std::size_t tile : {std::size_t{1}, std::size_t{2}, std::size_t{3},
                                        std::size_t{5}, std::size_t{16}, kAttachTile}) {
             auto table = numbered;

@@ -1,33 +1,49 @@
 # SPDX-License-Identifier: MIT
-# The shared library exports its public calls (and the type information of
-# the exception it throws, so that a program can catch it) and nothing else:
-# no analysis internals, no instantiations of the standard library. Its
-# SONAME carries the major version only.
+# The shared library exports its public calls, the C functions of
+# cratewise.h, and nothing else: no C++ symbol (the C++ interface is inline
+# over the C calls), no analysis internals, no instantiations of the
+# standard library. Its SONAME carries the ABI number alone,
+# CRATEWISE_SOVERSION of CMakeLists.txt.
 #
-#   cmake -DLIBRARY=... -DNM=... -DOBJDUMP=... -DMAJOR=... -P exported_symbols.cmake
+#   cmake -DLIBRARY=... -DNM=... -DOBJDUMP=... -DMAJOR=<ABI number> -P exported_symbols.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(expected
-  "cratewise::find_puzzles"
-  "cratewise::find_puzzles"
-  "cratewise::puzzle_file_name"
-  "cratewise::puzzle_file_name"
-  "cratewise::simd_path"
-  "cratewise::simd_request"
-  "cratewise::version"
-  "typeinfo for cratewise::OutOfMemory"
-  "typeinfo name for cratewise::OutOfMemory"
-  "vtable for cratewise::OutOfMemory"
-  "cratewise_error_message"
-  "cratewise_find_puzzles"
-  "cratewise_find_puzzles_with"
-  "cratewise_free_layout"
+  "cratewise_status_text"
+  "cratewise_scan_path_name"
+  "cratewise_scan_path_named"
+  "cratewise_options_new"
+  "cratewise_options_free"
+  "cratewise_options_set_scan_path"
+  "cratewise_options_set_keep_puzzles_without_header"
+  "cratewise_collection_new"
+  "cratewise_collection_free"
+  "cratewise_puzzle_count"
+  "cratewise_collection_splits"
+  "cratewise_collection_header_end"
+  "cratewise_collection_header_search_failed"
+  "cratewise_collection_titles_touch_maps"
+  "cratewise_puzzle_begin"
+  "cratewise_puzzle_end"
+  "cratewise_puzzle_line_count"
+  "cratewise_line_end"
+  "cratewise_line_body_end"
+  "cratewise_line_is_blank"
+  "cratewise_map_width"
+  "cratewise_map_height"
+  "cratewise_map_boxes"
+  "cratewise_map_goals"
+  "cratewise_map_players"
+  "cratewise_map_is_hexoban"
+  "cratewise_puzzle_file_bytes"
   "cratewise_puzzle_file_name"
-  "cratewise_simd_path"
-  "cratewise_simd_request"
+  "cratewise_file_stem"
   "cratewise_version"
   "cratewise_version_number"
 )
+if(NOT MAJOR MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "MAJOR is '${MAJOR}', not an ABI number")
+endif()
 
 execute_process(COMMAND "${NM}" -D -C --defined-only "${LIBRARY}"
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status TIMEOUT 30)

@@ -59,25 +59,6 @@ TEST(PuzzleFileName, CppStringFromTheTable) {
     }
 }
 
-TEST(PuzzleFileName, CppBufferWritesOnlyWhenTheNameAndItsTerminatorFit) {
-    for (const NameCase& c : kNames) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.input_name)) + " " + c.extension);
-        const std::size_t length = std::string(c.name).size();
-        // Every name of one n has the length of the name of puzzle 1.
-        EXPECT_EQ(cratewise::puzzle_file_name(c.input_name, c.extension, 1, c.n, nullptr, 0),
-                  length);
-        std::string buffer(length + 4, '~');
-        EXPECT_EQ(
-            cratewise::puzzle_file_name(c.input_name, c.extension, c.k, c.n, buffer.data(), length),
-            length);
-        EXPECT_EQ(buffer, std::string(length + 4, '~')) << "written without room for the NUL";
-        EXPECT_EQ(cratewise::puzzle_file_name(c.input_name, c.extension, c.k, c.n, buffer.data(),
-                                              length + 1),
-                  length);
-        EXPECT_EQ(buffer, std::string(c.name) + '\0' + "~~~");
-    }
-}
-
 TEST(PuzzleFileName, CFromTheTable) {
     for (const NameCase& c : kNames) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.input_name)) + " " + c.extension);
@@ -108,8 +89,7 @@ TEST(PuzzleFileName, RefusesNumbersOutsideOneToN) {
     };
     for (const Bad bad : {Bad{0, 5}, Bad{6, 5}, Bad{0, 0}, Bad{1, 0}, Bad{10, 9}}) {
         SCOPED_TRACE(std::to_string(bad.k) + " of " + std::to_string(bad.n));
-        EXPECT_THROW(cratewise::puzzle_file_name("a.txt", "xsb", bad.k, bad.n),
-                     std::invalid_argument);
+        EXPECT_THROW(cratewise::puzzle_file_name("a.txt", "xsb", bad.k, bad.n), cratewise::Error);
         char buffer[32] = "untouched";
         std::size_t length = 77;
         EXPECT_EQ(cratewise_puzzle_file_name("a.txt", "xsb", bad.k, bad.n, buffer, sizeof buffer,

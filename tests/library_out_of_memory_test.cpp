@@ -42,19 +42,23 @@ namespace {
 // The first puzzle starts on line 0, so the header search needs its arrays.
 const std::string kSet = "Classic\nLevel 1\n#@$.#\n\nLevel 2\n#.$@#\n\nLevel 3\n#*@.#\n";
 
+// A collection made with the defaults, or its status and requested size.
+cratewise_status make(const std::string& text, const cratewise_options* options,
+                      cratewise_collection** made, std::uint64_t* requested = nullptr) {
+    return cratewise_collection_new(text.data(), text.size(), options, made, requested);
+}
+
 TEST(OutOfMemory, HeaderSearchFailureReachesTheCaller) {
-    ASSERT_EQ(cratewise::find_puzzles(kSet.data(), kSet.size()).header.size(), 8u);
+    ASSERT_EQ(cratewise::Collection(kSet).header().end, 8u);
     testing::internal::CaptureStdout();
     fail_next_array = true;
-    EXPECT_THROW(cratewise::find_puzzles(kSet.data(), kSet.size()), std::bad_alloc);
+    EXPECT_THROW(cratewise::Collection{kSet}, std::bad_alloc);
     EXPECT_FALSE(fail_next_array) << "the header search allocated nothing";
 
     fail_next_array = true;
-    cratewise_layout layout;
-    EXPECT_EQ(cratewise_find_puzzles(kSet.data(), kSet.size(), &layout), CRATEWISE_ERROR_NO_MEMORY);
-    EXPECT_EQ(layout.puzzle_count, 0u);
-    EXPECT_EQ(layout.puzzles, nullptr);
-    cratewise_free_layout(&layout);
+    cratewise_collection* made = reinterpret_cast<cratewise_collection*>(&made);
+    EXPECT_EQ(make(kSet, nullptr, &made), CRATEWISE_ERROR_NO_MEMORY);
+    EXPECT_EQ(made, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -63,48 +67,42 @@ TEST(OutOfMemory, HeaderSearchFailureCanKeepThePuzzles) {
     const std::size_t counts_bytes = 3 * sizeof(std::size_t);  // one count per puzzle
     fail_next_array = true;
     try {
-        cratewise::find_puzzles(kSet.data(), kSet.size());
+        cratewise::Collection{kSet};
         ADD_FAILURE() << "no exception";
     } catch (const cratewise::OutOfMemory& failure) {
         EXPECT_EQ(failure.requested_bytes(), counts_bytes);
     }
 
     fail_next_array = true;
-    cratewise::FindOptions options;
-    options.keep_puzzles_without_header = true;
-    const cratewise::CollectionLayout layout =
-        cratewise::find_puzzles(kSet.data(), kSet.size(), options);
-    EXPECT_TRUE(layout.header_search_failed);
-    EXPECT_TRUE(layout.header.empty());
-    ASSERT_EQ(layout.puzzles.size(), 3u);
-    EXPECT_EQ(layout.puzzles[0].whole.begin, 0u);  // the set's name stays in puzzle 1
+    cratewise::Options options;
+    options.keep_puzzles_without_header(true);
+    const cratewise::Collection set(kSet, &options);
+    EXPECT_TRUE(set.header_search_failed());
+    EXPECT_TRUE(set.header().empty());
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0].whole().begin, 0u);  // the set's name stays in puzzle 1
+
+    // Without the failure the same options give the header, and say nothing failed.
+    const cratewise::Collection whole(kSet, &options);
+    EXPECT_FALSE(whole.header_search_failed());
+    EXPECT_EQ(whole.header().end, 8u);
 
     fail_next_array = true;
-    cratewise_layout c_layout;
+    cratewise_collection* made = nullptr;
     std::uint64_t requested = 0;
-    EXPECT_EQ(
-        cratewise_find_puzzles_with(kSet.data(), kSet.size(), CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER,
-                                    &c_layout, &requested),
-        CRATEWISE_HEADER_SEARCH_FAILED);
-    EXPECT_EQ(c_layout.puzzle_count, 3u);
-    EXPECT_EQ(c_layout.header.end, 0u);
-    cratewise_free_layout(&c_layout);
-
-    fail_next_array = true;
-    EXPECT_EQ(cratewise_find_puzzles_with(kSet.data(), kSet.size(), 0, &c_layout, &requested),
-              CRATEWISE_ERROR_NO_MEMORY);
+    EXPECT_EQ(make(kSet, nullptr, &made, &requested), CRATEWISE_ERROR_NO_MEMORY);
     EXPECT_EQ(requested, counts_bytes);
 }
 
 // Line offsets have 48 bits, so a longer text is refused as memory that
 // cannot be had, with the size of its table, before any byte of it is read:
-// the buffer here holds one byte only.
+// a buffer of one byte stands for it here.
 TEST(OutOfMemory, TextTooLongForTheTableIsRefusedUnread) {
     if (sizeof(std::size_t) < 8) GTEST_SKIP() << "no such length fits a size_t here";
     const char byte = '#';
     const auto length = static_cast<std::size_t>(std::uint64_t{1} << 48);
     try {
-        cratewise::find_puzzles(&byte, length);
+        cratewise::Collection(&byte, length);
         ADD_FAILURE() << "a text of 2^48 bytes was analysed";
     } catch (const cratewise::OutOfMemory& e) {
         // The whole table: a whole number of bytes an entry, for each byte
@@ -112,9 +110,6 @@ TEST(OutOfMemory, TextTooLongForTheTableIsRefusedUnread) {
         EXPECT_EQ(e.requested_bytes() % (std::uint64_t{length} + 1), 0u);
         EXPECT_GE(e.requested_bytes() / (std::uint64_t{length} + 1), 8u);
     }
-    cratewise_layout layout;
-    EXPECT_EQ(cratewise_find_puzzles(&byte, length, &layout), CRATEWISE_ERROR_NO_MEMORY);
-    cratewise_free_layout(&layout);
 }
 
 // Up to the largest length there is, the size that could not be had is
@@ -125,17 +120,17 @@ TEST(OutOfMemory, LongestLengthsNameTheSizeTheyAskedFor) {
     for (const std::size_t length : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2}) {
         SCOPED_TRACE(length);
         try {
-            cratewise::find_puzzles(&byte, length);
+            cratewise::Collection(&byte, length);
             ADD_FAILURE() << "the text was analysed";
         } catch (const cratewise::OutOfMemory& e) {
             EXPECT_GE(e.requested_bytes(), std::uint64_t{length});
         }
-        cratewise_layout layout;
+        cratewise_collection* made = nullptr;
         std::uint64_t asked = 0;
-        EXPECT_EQ(cratewise_find_puzzles_with(&byte, length, 0, &layout, &asked),
+        EXPECT_EQ(cratewise_collection_new(&byte, length, nullptr, &made, &asked),
                   CRATEWISE_ERROR_NO_MEMORY);
         EXPECT_GE(asked, std::uint64_t{length});
-        cratewise_free_layout(&layout);
+        EXPECT_EQ(made, nullptr);
     }
 }
 

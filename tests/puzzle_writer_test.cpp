@@ -63,27 +63,12 @@ TEST(PuzzleFileNames, ReuseOneBufferForEveryName) {
     EXPECT_STREQ(first, "all_12.hsb");
 }
 
-// The writer is handed ranges, not lines: each file is the header's bytes
-// and the puzzle's whole range, whatever lies between or around them.
+// Each file is the header's bytes and the puzzle's whole range, whatever
+// lies between the puzzles or after the last one.
 TEST(WritePuzzleFiles, HeaderAndEachWholeRangeExactly) {
     namespace fs = std::filesystem;
-    const std::string data =
-        "HEAD\r\nskip"
-        "one\n"
-        "gap"
-        "two\r"
-        "three"
-        "tail";
-    CollectionLayout layout;
-    layout.splits = true;
-    layout.header = {0, 6};
-    for (const ByteRange whole : {ByteRange{10, 14}, ByteRange{17, 21}, ByteRange{21, 26}}) {
-        PuzzleLayout puzzle;
-        puzzle.whole = puzzle.map = whole;
-        puzzle.above_map = {whole.begin, whole.begin};
-        puzzle.below_map = {whole.end, whole.end};
-        layout.puzzles.push_back(puzzle);
-    }
+    const std::string data = "HEAD\r\n\r\n; 1\r\n#@#\r\n\r\n\r\n; 2\n#.#\r\n\n; 3\r#$#\r\n\n";
+    const Collection set(data);
     char pattern[] = "/tmp/cratewise-writer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
@@ -92,7 +77,7 @@ TEST(WritePuzzleFiles, HeaderAndEachWholeRangeExactly) {
     static std::vector<WriteStep> failures;
     failures.clear();
     const WriteOutcome outcome =
-        write_puzzle_files(layout, data.data(), "sets/my.set.txt", WriterOptions{"hsb"},
+        write_puzzle_files(set, data.data(), "sets/my.set.txt", WriterOptions{"hsb"},
                            [](const WriteFailure& failure) { failures.push_back(failure.step); });
     fs::current_path(home);
 
@@ -105,9 +90,10 @@ TEST(WritePuzzleFiles, HeaderAndEachWholeRangeExactly) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.files_begun);
     EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(written, (std::map<std::string, std::string>{{"my.set_1.hsb", "HEAD\r\none\n"},
-                                                           {"my.set_2.hsb", "HEAD\r\ntwo\r"},
-                                                           {"my.set_3.hsb", "HEAD\r\nthree"}}));
+    EXPECT_EQ(written, (std::map<std::string, std::string>{
+                           {"my.set_1.hsb", "HEAD\r\n\r\n; 1\r\n#@#\r\n"},
+                           {"my.set_2.hsb", "HEAD\r\n\r\n; 2\n#.#\r\n"},
+                           {"my.set_3.hsb", "HEAD\r\n\r\n; 3\r#$#\r\n"}}));
 }
 
 }  // namespace

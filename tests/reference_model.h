@@ -212,8 +212,12 @@ inline Model analyse(std::string_view text) {
         if (i == 0 || !model.lines[i - 1].is_map()) ++model.puzzles;
         model.puzzle[i] = model.puzzles;
     }
+    if (model.puzzles == 0) return model;
+    // A single map takes its title and notes as well, but the text is no
+    // set: no header, and no rule said to be followed.
+    const bool titles = attach(model.lines, model.puzzle);
     if (model.puzzles < 2) return model;
-    model.titles_touch_maps = attach(model.lines, model.puzzle);
+    model.titles_touch_maps = titles;
     const std::size_t lines = header_lines(model.lines, model.puzzle, model.puzzles);
     model.header_length = lines < model.lines.size() ? model.lines[lines].begin : text.size();
     return model;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The choice of the line scan's build: what CRATEWISE_SIMD asks for, and
-// what this run took. The suite runs once per path the machine has, so the
-// run's own choice must be the one its environment names.
+// The choice of the line scan's build: what a name stands for, which builds
+// this machine runs, and that the suite's own runs under each path are held
+// to the path they name.
 #include "scan_paths.h"
 
 #include <gtest/gtest.h>
@@ -10,39 +10,35 @@
 #include <string>
 #include <vector>
 
-#include "cratewise/collection.h"
-#include "cratewise/cratewise.h"
+#include "tests/scan_path_under_test.h"
 
 namespace cratewise {
 namespace {
 
-TEST(ScanChoice, FromTheSetting) {
-    const ScanPath best = best_scan_path();
+TEST(ScanChoice, FromTheName) {
     struct Case {
-        const char* setting;
-        ScanRequest request;
+        const char* name;
+        ScanPathLookup lookup;
     };
     const std::vector<Case> cases = {
-        {nullptr, ScanRequest::unset},         {"", ScanRequest::unset},
-        {"scalar", ScanRequest::honoured},     {"sse3", ScanRequest::unknown},
-        {"AVX2", ScanRequest::unknown},        {"avx2 ", ScanRequest::unknown},
-        {"scalar,sse2", ScanRequest::unknown},
+        {"", ScanPathLookup::found},          {"scalar", ScanPathLookup::found},
+        {"sse3", ScanPathLookup::unknown},    {"AVX2", ScanPathLookup::unknown},
+        {"avx2 ", ScanPathLookup::unknown},   {"scalar,sse2", ScanPathLookup::unknown},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-        const ScanChoice choice = choose_scan_path(c.setting);
-        EXPECT_EQ(choice.request, c.request);
-        EXPECT_EQ(choice.path, c.request == ScanRequest::honoured ? ScanPath::scalar : best);
+        SCOPED_TRACE(c.name);
+        ScanPath path = ScanPath::sse2;
+        EXPECT_EQ(scan_path_named(c.name, path), c.lookup);
+        if (c.lookup == ScanPathLookup::found) {
+            EXPECT_EQ(path, *c.name ? ScanPath::scalar : best_scan_path());
+        } else {
+            EXPECT_EQ(path, ScanPath::sse2) << "left as it was";
+        }
     }
     for (const ScanPath path : {ScanPath::sse2, ScanPath::avx2}) {
-        const ScanChoice choice = choose_scan_path(scan_path_name(path));
-        if (scan_path_available(path)) {
-            EXPECT_EQ(choice.request, ScanRequest::honoured);
-            EXPECT_EQ(choice.path, path);
-        } else {
-            EXPECT_EQ(choice.request, ScanRequest::unavailable);
-            EXPECT_EQ(choice.path, best);
-        }
+        ScanPath named = ScanPath::scalar;
+        EXPECT_EQ(scan_path_named(scan_path_name(path), named),
+                  scan_path_available(path) ? ScanPathLookup::found : ScanPathLookup::unavailable);
     }
 }
 
@@ -55,17 +51,13 @@ TEST(ScanChoice, BestIsTheWidestAvailable) {
     EXPECT_TRUE(scan_path_available(ScanPath::scalar));
 }
 
-// The library reports the same choice as the analysis makes.
-TEST(ScanChoice, ThisRunFollowsItsEnvironment) {
+// The runs CTest makes under each path really are held to it: a suite that
+// quietly fell back to the best path would test one path many times.
+TEST(ScanChoice, ThisRunIsHeldToThePathItNames) {
     const char* setting = std::getenv("CRATEWISE_SIMD");
-    const std::string used = setting && *setting ? setting : scan_path_name(best_scan_path());
-    SCOPED_TRACE(used);
-    EXPECT_EQ(scan_path_name(scan_choice().path), used);
-    EXPECT_EQ(std::string(simd_path()), used);
-    EXPECT_EQ(std::string(cratewise_simd_path()), used);
-    EXPECT_EQ(simd_request(), setting && *setting ? SimdRequest::honoured : SimdRequest::unset);
-    EXPECT_EQ(cratewise_simd_request(),
-              setting && *setting ? CRATEWISE_SIMD_HONOURED : CRATEWISE_SIMD_UNSET);
+    if (!setting || !*setting) GTEST_SKIP() << "no path named for this run";
+    EXPECT_EQ(std::string(scan_path_name(testing::internal_scan_path_under_test())), setting);
+    EXPECT_EQ(std::string(cratewise_scan_path_name(testing::scan_path_under_test())), setting);
 }
 
 }  // namespace

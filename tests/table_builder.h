@@ -9,14 +9,16 @@
 
 #include "line_table.h"
 #include "tests/poisoned_table.h"
+#include "tests/scan_path_under_test.h"
 
 namespace cratewise::testing {
 
 // Counts, classifies and numbers the lines of text; the last entry is the sentinel.
 inline std::vector<LineEntry> build_table(std::string_view text) {
-    const std::size_t count = count_lines(text.data(), text.size());
+    const ScanPath path = internal_scan_path_under_test();
+    const std::size_t count = count_lines(text.data(), text.size(), path);
     std::vector<LineEntry> table = poisoned_table(count + 1);
-    classify_lines(table.data(), count, text.data(), text.size());
+    classify_lines(table.data(), count, text.data(), text.size(), path);
     table[count].start = text.size();
     table[count].puzzle = 0;
     number_puzzles(table.data(), count);

@@ -118,22 +118,16 @@ TEST_P(TitlesTouchingMaps, GroupsEveryLineAndSaysWhichRule) {
         }
     }
 
-    const CollectionLayout layout = find_puzzles(text.data(), text.size());
-    ASSERT_EQ(layout.puzzles.size(), expected.size());
-    EXPECT_TRUE(layout.splits);
-    EXPECT_EQ(layout.titles_touch_maps, c.titles_touch_maps);
-    EXPECT_EQ(text.substr(0, layout.header.end), header);
+    const Collection set(text);
+    ASSERT_EQ(set.size(), expected.size());
+    EXPECT_TRUE(set.splits());
+    EXPECT_EQ(set.titles_touch_maps(), c.titles_touch_maps);
+    EXPECT_EQ(text.substr(0, set.header().end), header);
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        const ByteRange& whole = layout.puzzles[k].whole;
+        const ByteRange whole = set[k].whole();
         EXPECT_EQ(text.substr(whole.begin, whole.size()), expected[k]) << "puzzle " << k + 1;
     }
-
-    cratewise_layout c_layout;
-    ASSERT_EQ(cratewise_find_puzzles(text.data(), text.size(), &c_layout), CRATEWISE_OK);
-    EXPECT_EQ(c_layout.titles_touch_maps, c.titles_touch_maps ? 1 : 0);
-    EXPECT_EQ(c_layout.header.end, layout.header.end);
-    cratewise_free_layout(&c_layout);
-    EXPECT_EQ(c_layout.titles_touch_maps, 0);
+    EXPECT_EQ(cratewise_collection_titles_touch_maps(set.get()), c.titles_touch_maps ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, TitlesTouchingMaps,
@@ -148,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, TitlesTouchingMaps,
 // One map is no set: nothing is grouped, and no rule is said to apply.
 TEST(TitlesTouchingMaps, OneMapFollowsNoRule) {
     const std::string text = ";1\n#@$.#\n";
-    const CollectionLayout layout = find_puzzles(text.data(), text.size());
-    EXPECT_FALSE(layout.splits);
-    EXPECT_FALSE(layout.titles_touch_maps);
+    const Collection set(text);
+    EXPECT_FALSE(set.splits());
+    EXPECT_FALSE(set.titles_touch_maps());
 }
 
 }  // namespace

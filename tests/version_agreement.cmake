@@ -2,7 +2,10 @@
 # Every place that shows the version must show the project's own, read here
 # from the project() line itself: the library's header, the tool's banner,
 # the man page, the Debian changelog, cratewise.pc, the CMake package, the
-# Debian packages and the README. Any one of them edited alone fails this.
+# Debian packages and the README. The same for the shared library's ABI
+# number, from the set(CRATEWISE_SOVERSION N) line: the runtime package's
+# name, the development package's dependency, and every libcratewiseN and
+# libcratewise.so.N the README names. Any one of them edited alone fails this.
 #
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DTOOL=... -P version_agreement.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +19,12 @@ set(minor ${CMAKE_MATCH_2})
 set(patch ${CMAKE_MATCH_3})
 set(version "${major}.${minor}.${patch}")
 set(release "${major}.${minor}")
+string(REGEX MATCHALL "\nset\\(CRATEWISE_SOVERSION [^\n]*" abi_lines "${project_text}")
+list(LENGTH abi_lines abi_line_count)
+if(NOT abi_line_count EQUAL 1 OR NOT abi_lines MATCHES "^\nset\\(CRATEWISE_SOVERSION ([0-9]+)\\)$")
+  message(FATAL_ERROR "not one set(CRATEWISE_SOVERSION N) line in CMakeLists.txt")
+endif()
+set(abi ${CMAKE_MATCH_1})
 set(disagreements "")
 
 # Fails the check unless `text` holds `expected` as a whole match of `pattern`'s first group.
@@ -55,6 +64,12 @@ expect("the CMake package" "${package_version}" "set\\(PACKAGE_VERSION \"([^\"]*
 
 file(READ "${BUILD_DIR}/CPackConfig.cmake" cpack)
 expect("the Debian packages" "${cpack}" "set\\(CPACK_PACKAGE_VERSION \"([^\"]*)\"\\)" "${version}")
+if(cpack MATCHES "CPACK_DEBIAN_RUNTIME_PACKAGE_NAME")
+  expect("the runtime package" "${cpack}"
+    "set\\(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME \"libcratewise([^\"]*)\"\\)" "${abi}")
+  expect("the development package's dependency" "${cpack}"
+    "set\\(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS \"([^\"]*)\"\\)" "libcratewise${abi} (= ${version})")
+endif()
 
 # The README names the package files and the version to ask CMake for.
 file(READ "${SOURCE_DIR}/README.md" readme)
@@ -69,8 +84,18 @@ endforeach()
 foreach(call IN LISTS find_calls)
   expect("find_package in the README" "${call}" " ([0-9.]+)$" "${release}")
 endforeach()
+# The shared library's names there: libcratewiseN (a package) and
+# libcratewise.so.N, the same N throughout.
+string(REGEX MATCHALL "libcratewise[0-9]+|libcratewise\\.so\\.[0-9]+" abi_names "${readme}")
+if(NOT abi_names)
+  set(disagreements "${disagreements}  the README names neither libcratewise${abi} nor libcratewise.so.${abi}\n")
+endif()
+foreach(name IN LISTS abi_names)
+  expect("the shared library in the README" "${name}" "^libcratewise[.so]*([0-9]+)$" "${abi}")
+endforeach()
 
 if(disagreements)
-  message(FATAL_ERROR "version ${version} of CMakeLists.txt is not what these show:\n${disagreements}")
+  message(FATAL_ERROR
+    "version ${version} and ABI number ${abi} of CMakeLists.txt are not what these show:\n${disagreements}")
 endif()
-message(STATUS "version ${version} everywhere")
+message(STATUS "version ${version} and ABI number ${abi} everywhere")

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The page's WebAssembly module is the library's C interface and nothing
-// more: its link exports cratewise_find_puzzles, cratewise_free_layout,
-// cratewise_puzzle_file_name and cratewise_version, with malloc and free for
-// the buffers the page hands over. The page's worker reads the layout
-// records from the module's memory at these offsets.
+// The page's WebAssembly module is the library's C interface: its link
+// exports the calls the page's worker makes (the collection and its
+// accessors, the file names and bytes, the line cutter, the map facts), with
+// malloc and free for the buffers the worker hands over. Only numbers and
+// pointers cross these calls, so the worker reads no record out of the
+// module's memory; the numbers of the statuses and parts reach it as named
+// constants generated from the header (tools/constants.mjs).
 #include <cstddef>
+#include <cstdint>
 
 #include "cratewise/cratewise.h"
 
-static_assert(sizeof(size_t) == 4 && sizeof(void*) == 4, "the worker reads wasm32 records");
-static_assert(offsetof(cratewise_layout, splits) == 0);
-static_assert(offsetof(cratewise_layout, header) == 4);
-static_assert(offsetof(cratewise_layout, puzzle_count) == 12);
-static_assert(offsetof(cratewise_layout, puzzles) == 16);
-static_assert(offsetof(cratewise_layout, titles_touch_maps) == 20);
-static_assert(sizeof(cratewise_layout) == 24);
-static_assert(sizeof(cratewise_puzzle) == 32);
-static_assert(offsetof(cratewise_puzzle, whole) == 0);
-static_assert(offsetof(cratewise_puzzle, map) == 16);
+// The worker passes sizes and positions as JavaScript numbers and the
+// puzzle numbers of a file name as BigInt, which is what wasm32 gives them.
+static_assert(sizeof(size_t) == 4 && sizeof(void*) == 4, "the worker passes wasm32 sizes");
+static_assert(sizeof(uint64_t) == 8, "file name numbers cross as BigInt");

@@ -1,95 +1,60 @@
 // SPDX-License-Identifier: MIT
-// Cratewise as a C++ library: where the header and each puzzle of a
-// Sokoban-family collection (Sokoban, Hexoban, Trioban) lie in its bytes,
-// found exactly as the cratewise tool finds them. The library reads only the
-// bytes it is given, prints nothing and touches no file.
+// Cratewise as a C++ library: the C interface of <cratewise/cratewise.h>
+// behind classes that own what they make, throw instead of returning a
+// status and hand out ranges and strings. Every fact comes from the C calls;
+// nothing here works anything out again.
 //
 //   std::string text = ...;  // the whole collection file, bytes as they are
-//   const cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
-//   if (layout.splits) {
-//       for (const cratewise::PuzzleLayout& puzzle : layout.puzzles) {
-//           // What the tool writes into this puzzle's file:
-//           std::string file = text.substr(0, layout.header.end) +
-//                              text.substr(puzzle.whole.begin, puzzle.whole.size());
-//           // Only the map rows, each with its line end:
-//           std::string map = text.substr(puzzle.map.begin, puzzle.map.size());
+//   const cratewise::Collection set(text);
+//   for (std::size_t k = 0; k < set.size(); ++k) {
+//       const cratewise::Puzzle puzzle = set[k];
+//       for (const cratewise::ByteRange row : puzzle.lines(CRATEWISE_PART_MAP))
+//           std::cout << text.substr(row.begin, row.size()) << "\n";
+//       std::cout << puzzle.width() << " x " << puzzle.height() << "\n";
+//       if (set.splits()) {
+//           // What the tool writes, and under which name for "sets/levels.txt":
+//           std::string file = puzzle.file_bytes();
+//           std::string name = cratewise::puzzle_file_name("sets/levels.txt", "xsb", k + 1,
+//                                                          set.size());
 //       }
 //   }
 //
-// The library keeps no state between calls, so calls may run at the same
-// time on different threads, also over the same text.
+// A Collection refers to the text it was made from, which must outlive it
+// unchanged. It does not change once made, so calls on it may run at the
+// same time on different threads.
 //
 // Link with Cratewise::cratewise (the shared library) or
 // Cratewise::cratewise_static (CMake), or with `pkg-config --libs cratewise`
-// (for the static one, -l:libcratewise.a in place of its -lcratewise). C programs use <cratewise/cratewise.h>
-// instead.
+// (for the static one, -l:libcratewise.a in place of its -lcratewise).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cratewise/export.h"
-#include "cratewise/version.h"
+#include "cratewise/cratewise.h"
 
 namespace cratewise {
 
-// Bytes from begin up to, not including, end: always whole lines, line ends
-// included.
+// Bytes from begin up to, not including, end.
 struct ByteRange {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t size() const { return end - begin; }
     bool empty() const { return begin == end; }
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// One puzzle. The three parts follow one another without a gap and make up
-// `whole`.
-struct PuzzleLayout {
-    ByteRange whole;      // everything the tool writes for it after the header
-    ByteRange above_map;  // title and comment lines, and a blank line between them and the map
-    ByteRange map;        // the map rows
-    ByteRange below_map;  // notes, and any text down to the next puzzle
-};
-
-struct CollectionLayout {
-    // True with two or more maps: then the tool writes one file per puzzle,
-    // and each puzzle has its lines above and below the map. With one map
-    // (a single-puzzle file) its puzzle holds the map rows alone, as the
-    // tool groups nothing there; with none, `puzzles` is empty.
-    bool splits = false;
-    // The set's own text that tops every file; it always starts at 0, and is
-    // empty when there is none or when the collection does not split.
-    ByteRange header;
-    std::vector<PuzzleLayout> puzzles;  // one per map, in file order
-    // Only with FindOptions::keep_puzzles_without_header: the header search
-    // ran out of memory, so `header` is empty though the set may have one.
-    bool header_search_failed = false;
-    // Which rule gave the text between two maps its puzzle, decided once for
-    // the whole text (only when it splits). True when the set writes each
-    // title directly above its map with no blank line between puzzles: its
-    // first map has a non-blank line directly above it and its last map none
-    // directly below. Then the lines directly above a map are its title even
-    // where they also touch the map before. False: lines that touch both
-    // maps are notes of the upper puzzle.
-    bool titles_touch_maps = false;
-};
-
-struct FindOptions {
-    // When memory runs out in the header search alone, return the puzzles
-    // with an empty header and header_search_failed set instead of throwing.
-    bool keep_puzzles_without_header = false;
-};
-
-// What find_puzzles throws when memory runs out: a std::bad_alloc that also
-// tells the size of the allocation it could not have. That size may exceed
-// what the platform can allocate at all (where size_t has 32 bits, the
-// tables of a text of a few hundred megabytes), which is no less a lack of
-// memory.
-class CRATEWISE_EXPORT OutOfMemory : public std::bad_alloc {
+// Thrown when memory runs out: a std::bad_alloc that also tells the size of
+// the allocation that could not be had. That size may exceed what the
+// platform can allocate at all (where size_t has 32 bits, the tables of a
+// text of a few hundred megabytes), which is no less a lack of memory.
+class OutOfMemory : public std::bad_alloc {
   public:
     explicit OutOfMemory(std::uint64_t requested_bytes) noexcept : bytes_(requested_bytes) {}
     std::uint64_t requested_bytes() const noexcept { return bytes_; }
@@ -99,51 +64,149 @@ class CRATEWISE_EXPORT OutOfMemory : public std::bad_alloc {
     std::uint64_t bytes_;
 };
 
-// Analyses length bytes at data, which may hold any bytes at all. Throws
-// OutOfMemory when memory runs out, whether for its own tables, for the
-// header search or for the result; nothing is printed.
-CRATEWISE_EXPORT CollectionLayout find_puzzles(const char* data, std::size_t length);
-CRATEWISE_EXPORT CollectionLayout find_puzzles(const char* data, std::size_t length,
-                                               const FindOptions& options);
+// Thrown for the other statuses: a bad argument, a scan path that cannot be
+// had.
+class Error : public std::runtime_error {
+  public:
+    explicit Error(cratewise_status status)
+        : std::runtime_error(cratewise_status_text(status)), status_(status) {}
+    cratewise_status status() const noexcept { return status_; }
 
-// The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
-// the collection called input_name: its stem (the base name after the last
-// "/", "\" or ":", on every platform, up to its last "."), "_", k in
-// decimal zero-padded to the number of digits of n, ".", extension (as
-// given: without its dot). "sets/levels.txt", "xsb", 3 of 12 gives
-// "levels_03.xsb". Throws std::invalid_argument when k is outside 1..n.
-CRATEWISE_EXPORT std::string puzzle_file_name(std::string_view input_name,
-                                              std::string_view extension, std::uint64_t k,
-                                              std::uint64_t n);
-
-// The same into a caller's buffer, for many names without an allocation
-// each: returns the name's length (without a terminator), and writes the
-// name and a terminating NUL only when capacity is larger than that. Every
-// name of one n has the same length, so a call with capacity 0 sizes a
-// buffer for them all.
-CRATEWISE_EXPORT std::size_t puzzle_file_name(std::string_view input_name,
-                                              std::string_view extension, std::uint64_t k,
-                                              std::uint64_t n, char* buffer, std::size_t capacity);
-
-// The build of the line scan in use: "scalar" (no SIMD), "sse2" or "avx2".
-// The environment variable CRATEWISE_SIMD, read once at the first call
-// that scans, names the one to use; unset or empty, the widest the processor
-// has is used, and so it is when the variable names no build or one this
-// build or processor lacks (see simd_request). The bytes found are the same
-// with every build.
-CRATEWISE_EXPORT const char* simd_path();
-
-// What became of CRATEWISE_SIMD.
-enum class SimdRequest {
-    unset,        // not set, or empty
-    honoured,     // simd_path() is the build it names
-    unknown,      // it names none of "scalar", "sse2" and "avx2"
-    unavailable,  // this library or the processor lacks the build it names
+  private:
+    cratewise_status status_;
 };
-CRATEWISE_EXPORT SimdRequest simd_request();
 
-// CRATEWISE_VERSION_STRING of the library that was linked, which may be
-// newer than the header a program was built with.
-CRATEWISE_EXPORT const char* version();
+namespace detail {
+inline void check(cratewise_status status, std::uint64_t requested_bytes = 0) {
+    if (status == CRATEWISE_ERROR_NO_MEMORY) throw OutOfMemory(requested_bytes);
+    if (status != CRATEWISE_OK) throw Error(status);
+}
+}  // namespace detail
+
+// How a Collection is made; see the cratewise_options_ calls.
+class Options {
+  public:
+    Options() : options_(cratewise_options_new()) {
+        if (!options_) throw OutOfMemory(0);
+    }
+    Options& scan_path(cratewise_scan_path path) {
+        detail::check(cratewise_options_set_scan_path(options_.get(), path));
+        return *this;
+    }
+    Options& keep_puzzles_without_header(bool keep) {
+        detail::check(cratewise_options_set_keep_puzzles_without_header(options_.get(), keep));
+        return *this;
+    }
+    const cratewise_options* get() const { return options_.get(); }
+
+  private:
+    struct Free {
+        void operator()(cratewise_options* options) const { cratewise_options_free(options); }
+    };
+    std::unique_ptr<cratewise_options, Free> options_;
+};
+
+class Collection;
+
+// One puzzle of a Collection, which it must not outlive.
+class Puzzle {
+  public:
+    std::size_t index() const { return k_; }
+    ByteRange range(cratewise_part part) const {
+        return {cratewise_puzzle_begin(set_, k_, part), cratewise_puzzle_end(set_, k_, part)};
+    }
+    ByteRange whole() const { return range(CRATEWISE_PART_WHOLE); }
+    ByteRange above_map() const { return range(CRATEWISE_PART_ABOVE_MAP); }
+    ByteRange map() const { return range(CRATEWISE_PART_MAP); }
+    ByteRange below_map() const { return range(CRATEWISE_PART_BELOW_MAP); }
+    std::size_t line_count(cratewise_part part) const {
+        return cratewise_puzzle_line_count(set_, k_, part);
+    }
+    // Each line of the part, with its line end or without it.
+    std::vector<ByteRange> lines(cratewise_part part, bool with_ends = false) const {
+        std::vector<ByteRange> lines;
+        lines.reserve(line_count(part));
+        const ByteRange all = range(part);
+        for (std::size_t line = all.begin; line < all.end;) {
+            const std::size_t next = cratewise_line_end(set_, line);
+            lines.push_back({line, with_ends ? next : cratewise_line_body_end(set_, line)});
+            line = next;
+        }
+        return lines;
+    }
+    std::size_t width() const { return cratewise_map_width(set_, k_); }
+    std::size_t height() const { return cratewise_map_height(set_, k_); }
+    std::size_t boxes() const { return cratewise_map_boxes(set_, k_); }
+    std::size_t goals() const { return cratewise_map_goals(set_, k_); }
+    std::size_t players() const { return cratewise_map_players(set_, k_); }
+    bool is_hexoban() const { return cratewise_map_is_hexoban(set_, k_) != 0; }
+    // The bytes of the file the tool writes for it: the header, then the
+    // whole puzzle.
+    std::string file_bytes() const {
+        std::size_t length = 0;
+        cratewise_puzzle_file_bytes(set_, k_, nullptr, 0, &length);
+        std::string bytes(length, '\0');
+        detail::check(cratewise_puzzle_file_bytes(set_, k_, bytes.data(), length, &length));
+        return bytes;
+    }
+
+  private:
+    friend class Collection;
+    Puzzle(const cratewise_collection* set, std::size_t k) : set_(set), k_(k) {}
+    const cratewise_collection* set_;
+    std::size_t k_;
+};
+
+class Collection {
+  public:
+    // Throws OutOfMemory when memory runs out, Error for a bad argument.
+    Collection(const char* data, std::size_t length, const Options* options = nullptr) {
+        cratewise_collection* made = nullptr;
+        std::uint64_t requested = 0;
+        const cratewise_status status = cratewise_collection_new(
+            data, length, options ? options->get() : nullptr, &made, &requested);
+        detail::check(status, requested);
+        set_.reset(made);
+    }
+    explicit Collection(std::string_view text, const Options* options = nullptr)
+        : Collection(text.data(), text.size(), options) {}
+
+    std::size_t size() const { return cratewise_puzzle_count(set_.get()); }
+    bool empty() const { return size() == 0; }
+    Puzzle operator[](std::size_t k) const { return Puzzle(set_.get(), k); }
+    bool splits() const { return cratewise_collection_splits(set_.get()) != 0; }
+    ByteRange header() const { return {0, cratewise_collection_header_end(set_.get())}; }
+    bool header_search_failed() const {
+        return cratewise_collection_header_search_failed(set_.get()) != 0;
+    }
+    bool titles_touch_maps() const {
+        return cratewise_collection_titles_touch_maps(set_.get()) != 0;
+    }
+    const cratewise_collection* get() const { return set_.get(); }
+
+  private:
+    struct Free {
+        void operator()(cratewise_collection* set) const { cratewise_collection_free(set); }
+    };
+    std::unique_ptr<cratewise_collection, Free> set_;
+};
+
+// The name of the file the tool writes for puzzle k of n (1 <= k <= n); see
+// cratewise_puzzle_file_name. Throws Error when k is outside 1..n.
+inline std::string puzzle_file_name(const std::string& input_name, const std::string& extension,
+                                    std::uint64_t k, std::uint64_t n) {
+    std::size_t length = 0;
+    detail::check(cratewise_puzzle_file_name(input_name.c_str(), extension.c_str(), k, n, nullptr,
+                                             0, &length) == CRATEWISE_ERROR_BUFFER_TOO_SMALL
+                      ? CRATEWISE_OK
+                      : CRATEWISE_ERROR_INVALID_ARGUMENT);
+    std::string name(length, '\0');
+    detail::check(cratewise_puzzle_file_name(input_name.c_str(), extension.c_str(), k, n,
+                                             name.data(), length + 1, &length));
+    return name;
+}
+
+// CRATEWISE_VERSION_STRING of the library that was linked.
+inline const char* version() { return cratewise_version(); }
 
 }  // namespace cratewise

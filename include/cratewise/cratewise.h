@@ -1,27 +1,38 @@
 /* SPDX-License-Identifier: MIT */
-/* Cratewise as a C library: where the header and each puzzle of a
- * Sokoban-family collection lie in its bytes, found exactly as the cratewise
- * tool finds them. Plain C, so any language with a foreign-function
- * interface can call it. The library prints nothing and touches no file.
+/* Cratewise as a C library: the header and every puzzle of a Sokoban-family
+ * collection (Sokoban, Hexoban, Trioban), found exactly as the cratewise tool
+ * finds them, and the facts of each puzzle: its lines, its map's rows, size
+ * and counts, its file's name and bytes. Plain C, with no struct to fill and
+ * only numbers and pointers crossing the calls, so any language with a
+ * foreign-function interface can call it, and every call can stay as it is
+ * while the library grows.
  *
- *     cratewise_layout layout;
- *     int status = cratewise_find_puzzles(text, length, &layout);
+ *     cratewise_collection *set = NULL;
+ *     cratewise_status status = cratewise_collection_new(text, length, NULL, &set, NULL);
  *     if (status != CRATEWISE_OK) {
- *         fprintf(stderr, "%s\n", cratewise_error_message(status));
- *     } else {
- *         for (size_t k = 0; k < layout.puzzle_count; ++k) {
- *             const cratewise_puzzle *puzzle = &layout.puzzles[k];
- *             ... text + puzzle->map.begin, puzzle->map.end - puzzle->map.begin ...
- *         }
- *         cratewise_free_layout(&layout);
+ *         fprintf(stderr, "%s\n", cratewise_status_text(status));
+ *         return 1;
  *     }
+ *     for (size_t k = 0; k < cratewise_puzzle_count(set); ++k) {
+ *         size_t row = cratewise_puzzle_begin(set, k, CRATEWISE_PART_MAP);
+ *         size_t map_end = cratewise_puzzle_end(set, k, CRATEWISE_PART_MAP);
+ *         for (; row < map_end; row = cratewise_line_end(set, row))
+ *             printf("%.*s\n", (int)(cratewise_line_body_end(set, row) - row), text + row);
+ *         printf("%zu x %zu, %zu boxes\n", cratewise_map_width(set, k),
+ *                cratewise_map_height(set, k), cratewise_map_boxes(set, k));
+ *     }
+ *     cratewise_collection_free(set);
  *
- * A filled layout must be freed with cratewise_free_layout before it is
- * filled again: a second call overwrites it and the first array is lost.
+ * Positions are byte offsets into the text. A collection refers to the text
+ * it was made from, which must stay as it was until the collection is freed.
+ * A collection does not change once made: calls on it, and on different
+ * collections, may run at the same time on different threads.
  *
- * The library keeps no state between calls, so calls on different layouts
- * may run at the same time on different threads, also over the same text;
- * calls on one layout must not.
+ * Puzzles are indexed from 0 to cratewise_puzzle_count() - 1. A call given an
+ * index out of range, or a position that does not start a line of the text,
+ * returns 0 (the one exception, cratewise_puzzle_file_bytes, says so with its
+ * status). The library prints nothing, reads no environment variable and
+ * touches no file.
  *
  * Link with `pkg-config --libs cratewise` for the shared library. For the
  * static one, name the archive itself, -l:libcratewise.a, in place of the
@@ -40,83 +51,171 @@
 extern "C" {
 #endif
 
-/* Bytes from begin up to, not including, end: always whole lines, line ends
- * included. */
-typedef struct cratewise_range {
-    size_t begin;
-    size_t end;
-} cratewise_range;
-
-/* One puzzle. The three parts follow one another without a gap and make up
- * `whole`. */
-typedef struct cratewise_puzzle {
-    /* everything the tool writes for it after the header */
-    cratewise_range whole;
-    /* title and comment lines, and a blank line between them and the map */
-    cratewise_range above_map;
-    /* the map rows */
-    cratewise_range map;
-    /* notes, and any text down to the next puzzle */
-    cratewise_range below_map;
-} cratewise_puzzle;
-
-typedef struct cratewise_layout {
-    /* 1 with two or more maps: the tool writes one file per puzzle. With one
-     * map its puzzle holds the map rows alone; with none there is no puzzle. */
-    int splits;
-    /* The set's own text that tops every file; it always starts at 0, and is
-     * empty when there is none or when the collection does not split. */
-    cratewise_range header;
-    size_t puzzle_count; /* one puzzle per map */
-    /* puzzle_count entries owned by the library: release them with
-     * cratewise_free_layout, never with free. NULL when puzzle_count is 0. */
-    cratewise_puzzle* puzzles;
-    /* Which rule gave the text between two maps its puzzle, decided once for
-     * the whole text (only when it splits). 1 when the set writes each title
-     * directly above its map with no blank line between puzzles: its first
-     * map has a non-blank line directly above it and its last map none
-     * directly below. Then the lines directly above a map are its title even
-     * where they also touch the map before. 0: lines that touch both maps
-     * are notes of the upper puzzle. */
-    int titles_touch_maps;
-} cratewise_layout;
-
-enum {
+/* What a call that can fail returns. The numbers never change; a number
+ * once retired is never given to another status (4 meant the header
+ * search's lack of memory, now cratewise_collection_header_search_failed). */
+typedef enum cratewise_status {
     CRATEWISE_OK = 0,
-    CRATEWISE_ERROR_NO_MEMORY = 1, /* nothing was allocated */
-    CRATEWISE_ERROR_INVALID_ARGUMENT =
-        2, /* a NULL pointer where one is needed, or k outside 1..n */
+    CRATEWISE_ERROR_NO_MEMORY = 1,        /* nothing was allocated */
+    CRATEWISE_ERROR_INVALID_ARGUMENT = 2, /* a NULL pointer where one is needed, or a number
+                                             out of range */
     CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3, /* nothing written; the size needed was returned */
-    /* Only with CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER: the header search ran
-     * out of memory; *layout holds the puzzles, its header is empty. */
-    CRATEWISE_HEADER_SEARCH_FAILED = 4
-};
+    CRATEWISE_ERROR_UNKNOWN_SCAN_PATH = 5,    /* a scan path name that names none */
+    CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH = 6 /* a scan path this build or processor lacks */
+} cratewise_status;
 
-/* Flags of cratewise_find_puzzles_with. */
-enum {
-    /* When memory runs out in the header search alone, fill *layout with
-     * the puzzles and an empty header and return CRATEWISE_HEADER_SEARCH_FAILED. */
-    CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER = 1
-};
+/* A text for each status, the same in every release: "no error", "out of
+ * memory", "invalid argument", "buffer too small", "unknown scan path",
+ * "scan path not available here"; "unknown error" for any other number.
+ * Never NULL; the text is the library's own and lives as long as the
+ * program. */
+CRATEWISE_EXPORT const char* cratewise_status_text(cratewise_status status);
 
-/* Analyses length bytes at data, which may hold any bytes at all, and fills
- * *layout. Returns CRATEWISE_OK, or an error with *layout set empty (and
- * safe to pass to cratewise_free_layout). What *layout held before is
- * overwritten, not freed: free a filled layout first. */
-CRATEWISE_EXPORT int cratewise_find_puzzles(const char* data, size_t length,
-                                            cratewise_layout* layout);
+/* How the text is scanned for its lines. Every path finds the same bytes;
+ * they differ only in speed. */
+typedef enum cratewise_scan_path {
+    CRATEWISE_SCAN_BEST = 0,   /* the widest this build and processor have */
+    CRATEWISE_SCAN_SCALAR = 1, /* no SIMD */
+    CRATEWISE_SCAN_SSE2 = 2,   /* SSE2, or wasm SIMD */
+    CRATEWISE_SCAN_AVX2 = 3    /* AVX2 with BMI1, BMI2 and LZCNT */
+} cratewise_scan_path;
 
-/* cratewise_find_puzzles with flags (0 or CRATEWISE_KEEP_PUZZLES_WITHOUT_HEADER).
- * When it returns CRATEWISE_ERROR_NO_MEMORY and requested_bytes is not NULL,
- * *requested_bytes is the size of the allocation that failed, which may be
- * more than the platform can allocate at all. */
-CRATEWISE_EXPORT int cratewise_find_puzzles_with(const char* data, size_t length, unsigned flags,
-                                                 cratewise_layout* layout,
-                                                 uint64_t* requested_bytes);
+/* "scalar", "sse2" or "avx2"; for CRATEWISE_SCAN_BEST, the one it stands for
+ * here. NULL for a number that is no path. */
+CRATEWISE_EXPORT const char* cratewise_scan_path_name(cratewise_scan_path path);
 
-/* Releases what cratewise_find_puzzles allocated and empties *layout.
- * Safe to call on an emptied layout, and with NULL. */
-CRATEWISE_EXPORT void cratewise_free_layout(cratewise_layout* layout);
+/* The path a name stands for ("scalar", "sse2", "avx2"; "" for
+ * CRATEWISE_SCAN_BEST) into *path: CRATEWISE_OK, or
+ * CRATEWISE_ERROR_UNKNOWN_SCAN_PATH for another name, or
+ * CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH for one this build or processor lacks
+ * (*path is then left as it was). */
+CRATEWISE_EXPORT cratewise_status cratewise_scan_path_named(const char* name,
+                                                            cratewise_scan_path* path);
+
+/* How a collection is made: the library's own, so that it can gain settings
+ * without a program having to change. NULL where options are taken stands
+ * for the defaults. */
+typedef struct cratewise_options cratewise_options;
+
+/* New options with the defaults; NULL when memory ran out. */
+CRATEWISE_EXPORT cratewise_options* cratewise_options_new(void);
+/* Safe with NULL. */
+CRATEWISE_EXPORT void cratewise_options_free(cratewise_options* options);
+/* The scan path; CRATEWISE_SCAN_BEST by default. CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH
+ * for one this build or processor lacks, CRATEWISE_ERROR_INVALID_ARGUMENT
+ * for a number that is no path; the setting is then left as it was. */
+CRATEWISE_EXPORT cratewise_status cratewise_options_set_scan_path(cratewise_options* options,
+                                                                  cratewise_scan_path path);
+/* 0 by default: a collection whose header search runs out of memory is not
+ * made (CRATEWISE_ERROR_NO_MEMORY). 1: it is made with an empty header, and
+ * cratewise_collection_header_search_failed says so. */
+CRATEWISE_EXPORT cratewise_status cratewise_options_set_keep_puzzles_without_header(
+    cratewise_options* options, int keep);
+
+/* A collection, made once from a text and read through the calls below. */
+typedef struct cratewise_collection cratewise_collection;
+
+/* Analyses length bytes at data, which may hold any bytes at all, and sets
+ * *collection to the result, to be freed with cratewise_collection_free.
+ * Returns CRATEWISE_OK, or an error with *collection set to NULL. On
+ * CRATEWISE_ERROR_NO_MEMORY, *requested_bytes (when requested_bytes is not
+ * NULL) is the size of the allocation that failed, which may be more than
+ * the platform can allocate at all. */
+CRATEWISE_EXPORT cratewise_status cratewise_collection_new(const char* data, size_t length,
+                                                           const cratewise_options* options,
+                                                           cratewise_collection** collection,
+                                                           uint64_t* requested_bytes);
+
+/* Safe with NULL. */
+CRATEWISE_EXPORT void cratewise_collection_free(cratewise_collection* collection);
+
+/* One puzzle per map, in file order. */
+CRATEWISE_EXPORT size_t cratewise_puzzle_count(const cratewise_collection* collection);
+
+/* 1 with two or more maps: the tool writes one file per puzzle. With one map
+ * the text's lines all belong to its one puzzle (title, map, notes) as the
+ * grouping gives them, and the tool writes nothing; with none there is no
+ * puzzle. */
+CRATEWISE_EXPORT int cratewise_collection_splits(const cratewise_collection* collection);
+
+/* The set's own text that tops every file: bytes 0 to this end; 0 when there
+ * is none or when the collection does not split. */
+CRATEWISE_EXPORT size_t cratewise_collection_header_end(const cratewise_collection* collection);
+
+/* 1 when, with cratewise_options_set_keep_puzzles_without_header, the
+ * header search ran out of memory, so the header is empty though the set
+ * may have one. */
+CRATEWISE_EXPORT int cratewise_collection_header_search_failed(
+    const cratewise_collection* collection);
+
+/* Which rule gave the text between two maps its puzzle, decided once for the
+ * whole text (only when it splits). 1 when the set writes each title directly
+ * above its map with no blank line between puzzles: its first map has a
+ * non-blank line directly above it and its last map none directly below.
+ * Then the lines directly above a map are its title even where they also
+ * touch the map before. 0: lines that touch both maps are notes of the
+ * upper puzzle. */
+CRATEWISE_EXPORT int cratewise_collection_titles_touch_maps(
+    const cratewise_collection* collection);
+
+/* The parts of a puzzle. They follow one another without a gap and make up
+ * CRATEWISE_PART_WHOLE; each is whole lines, line ends included. */
+typedef enum cratewise_part {
+    CRATEWISE_PART_WHOLE = 0,     /* everything the tool writes for it after the header */
+    CRATEWISE_PART_ABOVE_MAP = 1, /* title and comment lines, and a blank line between them
+                                     and the map */
+    CRATEWISE_PART_MAP = 2,       /* the map rows */
+    CRATEWISE_PART_BELOW_MAP = 3  /* notes, and any text down to the next puzzle */
+} cratewise_part;
+
+/* Where part of puzzle k begins and ends (one past its last byte). */
+CRATEWISE_EXPORT size_t cratewise_puzzle_begin(const cratewise_collection* collection, size_t k,
+                                               cratewise_part part);
+CRATEWISE_EXPORT size_t cratewise_puzzle_end(const cratewise_collection* collection, size_t k,
+                                             cratewise_part part);
+/* The number of lines in part of puzzle k. */
+CRATEWISE_EXPORT size_t cratewise_puzzle_line_count(const cratewise_collection* collection,
+                                                    size_t k, cratewise_part part);
+
+/* The line that starts at position `line` of the text: where it ends, its
+ * line end included (the start of the next line), and where its bytes end,
+ * before its line end (LF, CR LF or a lone CR; none for an unterminated last
+ * line). Walk a part with `for (p = begin; p < end; p = cratewise_line_end(c, p))`. */
+CRATEWISE_EXPORT size_t cratewise_line_end(const cratewise_collection* collection, size_t line);
+CRATEWISE_EXPORT size_t cratewise_line_body_end(const cratewise_collection* collection,
+                                                size_t line);
+
+/* 1 when the line that starts at position `line` is blank as the grouping
+ * takes it: it holds no byte from 0x21 to 0xFF, a ";" in its first column
+ * apart (so a line holding only ";" is blank). The part above a map may end
+ * with such a line, and the part below it start with some. 0 otherwise, and
+ * for a position that starts no line. */
+CRATEWISE_EXPORT int cratewise_line_is_blank(const cratewise_collection* collection, size_t line);
+
+/* Facts of puzzle k's map, from its rows without their line ends: the width
+ * (the longest row, in bytes) and the height (its rows); the boxes ("$" and
+ * "*"), the goals (".", "*" and "+") and the players ("@" and "+"). */
+CRATEWISE_EXPORT size_t cratewise_map_width(const cratewise_collection* collection, size_t k);
+CRATEWISE_EXPORT size_t cratewise_map_height(const cratewise_collection* collection, size_t k);
+CRATEWISE_EXPORT size_t cratewise_map_boxes(const cratewise_collection* collection, size_t k);
+CRATEWISE_EXPORT size_t cratewise_map_goals(const cratewise_collection* collection, size_t k);
+CRATEWISE_EXPORT size_t cratewise_map_players(const cratewise_collection* collection, size_t k);
+/* 1 when the map is written in Hexoban's text layout, a tile in every other
+ * column with each row shifted by one column from the one above: no row
+ * holds two non-space bytes side by side, and some row holds two non-space
+ * bytes. 0 otherwise. */
+CRATEWISE_EXPORT int cratewise_map_is_hexoban(const cratewise_collection* collection, size_t k);
+
+/* The bytes of the file the tool writes for puzzle k: the header, then the
+ * whole puzzle. Sets *length to their number; when capacity is at least
+ * that, copies them into buffer and returns CRATEWISE_OK, otherwise writes
+ * nothing and returns CRATEWISE_ERROR_BUFFER_TOO_SMALL. A call with buffer
+ * NULL and capacity 0 sizes the buffer. CRATEWISE_ERROR_INVALID_ARGUMENT when
+ * collection or length is NULL, buffer is NULL with capacity > 0, or k is out
+ * of range. For a collection that does not split, the whole puzzle alone. */
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_file_bytes(const cratewise_collection* collection,
+                                                              size_t k, char* buffer,
+                                                              size_t capacity, size_t* length);
 
 /* The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
  * the collection called input_name: its stem (the base name after the last
@@ -131,31 +230,18 @@ CRATEWISE_EXPORT void cratewise_free_layout(cratewise_layout* layout);
  * so a first call with buffer NULL and capacity 0 sizes a buffer for all of
  * them. CRATEWISE_ERROR_INVALID_ARGUMENT when input_name, extension or length
  * is NULL, when buffer is NULL with capacity > 0, or when k is outside 1..n. */
-CRATEWISE_EXPORT int cratewise_puzzle_file_name(const char* input_name, const char* extension,
-                                                uint64_t k, uint64_t n, char* buffer,
-                                                size_t capacity, size_t* length);
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_file_name(const char* input_name,
+                                                             const char* extension, uint64_t k,
+                                                             uint64_t n, char* buffer,
+                                                             size_t capacity, size_t* length);
 
-/* The build of the line scan in use: "scalar" (no SIMD), "sse2" or "avx2".
- * The environment variable CRATEWISE_SIMD, read once at the first call that
- * scans, names it; unset or empty, the widest the processor has is used,
- * and so it is when the variable names no build or one this library or the
- * processor lacks (see cratewise_simd_request). */
-CRATEWISE_EXPORT const char* cratewise_simd_path(void);
-
-/* What became of CRATEWISE_SIMD: one of these. */
-enum {
-    CRATEWISE_SIMD_UNSET = 0,      /* not set, or empty */
-    CRATEWISE_SIMD_HONOURED = 1,   /* cratewise_simd_path() is the build it names */
-    CRATEWISE_SIMD_UNKNOWN = 2,    /* it names none of "scalar", "sse2" and "avx2" */
-    CRATEWISE_SIMD_UNAVAILABLE = 3 /* this library or the processor lacks the build it names */
-};
-CRATEWISE_EXPORT int cratewise_simd_request(void);
-
-/* A text for each status above, the same in every release: "no error",
- * "out of memory", "invalid argument", "buffer too small", "header search
- * ran out of memory"; "unknown error" for any other number. Never NULL; the
- * text is the library's own and lives as long as the program. */
-CRATEWISE_EXPORT const char* cratewise_error_message(int status);
+/* The stem of the files of the collection called input_name, as
+ * cratewise_puzzle_file_name takes it: the base name after the last "/",
+ * "\" or ":", up to its last ".". "sets/my.levels.txt" gives "my.levels".
+ * Sets *length and writes the stem as cratewise_puzzle_file_name writes a
+ * name, with the same statuses. */
+CRATEWISE_EXPORT cratewise_status cratewise_file_stem(const char* input_name, char* buffer,
+                                                      size_t capacity, size_t* length);
 
 /* CRATEWISE_VERSION_STRING of the library that was linked, which may be
  * newer than the header a program was built with. */

@@ -18,18 +18,15 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const cratewise::CollectionLayout layout = cratewise::find_puzzles(text.data(), text.size());
-    if (!layout.splits) return 1;
+    const cratewise::Collection set(text);
+    if (!set.splits()) return 1;
 
-    const std::string header = text.substr(0, layout.header.end);
-    for (std::size_t k = 0; k < layout.puzzles.size(); ++k) {
-        const cratewise::ByteRange& whole = layout.puzzles[k].whole;
-        std::ofstream out(cratewise::puzzle_file_name(argv[1], "xsb", k + 1, layout.puzzles.size()),
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        std::ofstream out(cratewise::puzzle_file_name(argv[1], "xsb", k + 1, set.size()),
                           std::ios::binary);
-        out << header << text.substr(whole.begin, whole.size());
+        out << set[k].file_bytes();
         if (!out) return 1;
     }
-    std::printf("C++ consumer (library %s): %zu puzzles\n", cratewise::version(),
-                layout.puzzles.size());
+    std::printf("C++ consumer (library %s): %zu puzzles\n", cratewise::version(), set.size());
     return 0;
 }

@@ -3,47 +3,46 @@
 """The consumer in Python 3, through ctypes and the shared library alone.
 
     consumer.py LIBRARY COLLECTION    writes the tool's .xsb files into the current directory
+
+Only numbers and pointers cross the C calls, so ctypes needs their
+signatures and no structure layout.
 """
 import ctypes
 import sys
 
-
-class Range(ctypes.Structure):
-    _fields_ = [("begin", ctypes.c_size_t), ("end", ctypes.c_size_t)]
-
-
-class Puzzle(ctypes.Structure):
-    _fields_ = [("whole", Range), ("above_map", Range), ("map", Range), ("below_map", Range)]
-
-
-class Layout(ctypes.Structure):
-    _fields_ = [
-        ("splits", ctypes.c_int),
-        ("header", Range),
-        ("puzzle_count", ctypes.c_size_t),
-        ("puzzles", ctypes.POINTER(Puzzle)),
-        ("titles_touch_maps", ctypes.c_int),
-    ]
+c_size_p = ctypes.POINTER(ctypes.c_size_t)
+# (name, result, arguments); the collection is an opaque pointer.
+SIGNATURES = [
+    ("cratewise_collection_new", ctypes.c_int,
+     [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p),
+      ctypes.POINTER(ctypes.c_uint64)]),
+    ("cratewise_collection_free", None, [ctypes.c_void_p]),
+    ("cratewise_collection_splits", ctypes.c_int, [ctypes.c_void_p]),
+    ("cratewise_puzzle_count", ctypes.c_size_t, [ctypes.c_void_p]),
+    ("cratewise_puzzle_file_bytes", ctypes.c_int,
+     [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_char_p, ctypes.c_size_t, c_size_p]),
+    ("cratewise_puzzle_file_name", ctypes.c_int,
+     [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_uint64, ctypes.c_uint64, ctypes.c_char_p,
+      ctypes.c_size_t, c_size_p]),
+    ("cratewise_status_text", ctypes.c_char_p, [ctypes.c_int]),
+    ("cratewise_version", ctypes.c_char_p, []),
+    ("cratewise_version_number", ctypes.c_uint, []),
+]
+OK = 0
+BUFFER_TOO_SMALL = 3
 
 
 def load(path):
     library = ctypes.CDLL(path)
-    library.cratewise_find_puzzles.argtypes = [
-        ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(Layout)]
-    library.cratewise_find_puzzles.restype = ctypes.c_int
-    library.cratewise_free_layout.argtypes = [ctypes.POINTER(Layout)]
-    library.cratewise_free_layout.restype = None
-    library.cratewise_puzzle_file_name.argtypes = [
-        ctypes.c_char_p, ctypes.c_char_p, ctypes.c_uint64, ctypes.c_uint64,
-        ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)]
-    library.cratewise_puzzle_file_name.restype = ctypes.c_int
-    library.cratewise_error_message.argtypes = [ctypes.c_int]
-    library.cratewise_error_message.restype = ctypes.c_char_p
-    library.cratewise_version.argtypes = []
-    library.cratewise_version.restype = ctypes.c_char_p
-    library.cratewise_version_number.argtypes = []
-    library.cratewise_version_number.restype = ctypes.c_uint
+    for name, result, arguments in SIGNATURES:
+        function = getattr(library, name)
+        function.restype = result
+        function.argtypes = arguments
     return library
+
+
+def fail(library, what, status):
+    sys.exit("Python consumer: %s: %s" % (what, library.cratewise_status_text(status).decode()))
 
 
 def main():
@@ -54,27 +53,39 @@ def main():
     with open(sys.argv[2], "rb") as collection:
         text = collection.read()
 
-    layout = Layout()
-    status = library.cratewise_find_puzzles(text, len(text), ctypes.byref(layout))
-    if status != 0 or not layout.splits:
-        message = library.cratewise_error_message(status).decode() if status else "does not split"
-        sys.exit("Python consumer: " + message)
+    collection = ctypes.c_void_p()
+    status = library.cratewise_collection_new(text, len(text), None, ctypes.byref(collection),
+                                              None)
+    if status != OK:
+        fail(library, "the collection", status)
     try:
-        count = layout.puzzle_count
-        header = text[: layout.header.end]
+        if not library.cratewise_collection_splits(collection):
+            sys.exit("Python consumer: does not split")
+        count = library.cratewise_puzzle_count(collection)
         length = ctypes.c_size_t()
         for k in range(count):
-            library.cratewise_puzzle_file_name(path, b"xsb", k + 1, count, None, 0,
-                                               ctypes.byref(length))
+            status = library.cratewise_puzzle_file_name(path, b"xsb", k + 1, count, None, 0,
+                                                        ctypes.byref(length))
+            if status != BUFFER_TOO_SMALL:
+                fail(library, "the name of puzzle %d" % (k + 1), status)
             name = ctypes.create_string_buffer(length.value + 1)
-            if library.cratewise_puzzle_file_name(path, b"xsb", k + 1, count, name,
-                                                  len(name), ctypes.byref(length)) != 0:
-                sys.exit("Python consumer: no name for puzzle %d" % (k + 1))
-            whole = layout.puzzles[k].whole
+            status = library.cratewise_puzzle_file_name(path, b"xsb", k + 1, count, name,
+                                                        len(name), ctypes.byref(length))
+            if status != OK:
+                fail(library, "the name of puzzle %d" % (k + 1), status)
+            status = library.cratewise_puzzle_file_bytes(collection, k, None, 0,
+                                                         ctypes.byref(length))
+            if status != BUFFER_TOO_SMALL:
+                fail(library, "the file of puzzle %d" % (k + 1), status)
+            data = ctypes.create_string_buffer(length.value)
+            status = library.cratewise_puzzle_file_bytes(collection, k, data, len(data),
+                                                         ctypes.byref(length))
+            if status != OK:
+                fail(library, "the file of puzzle %d" % (k + 1), status)
             with open(name.value, "wb") as out:
-                out.write(header + text[whole.begin : whole.end])
+                out.write(data.raw[: length.value])
     finally:
-        library.cratewise_free_layout(ctypes.byref(layout))
+        library.cratewise_collection_free(collection)
     print("Python consumer (library %s, %u): %d puzzles" % (
         library.cratewise_version().decode(), library.cratewise_version_number(), count))
 

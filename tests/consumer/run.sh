@@ -11,6 +11,7 @@
 #                                        command the README and cratewise(3) give
 #   man-example                          the program in EXAMPLES of the installed
 #                                        cratewise(3), built the same way
+#   readme-cpp, readme-c                 the README's C++ and C examples, with pkg-config
 #   shim                                 a C program on a shared object that holds the static archive
 #   python                               Python 3 calling the shared library through ctypes
 # Each must split a fixture into exactly the files the installed tool writes,
@@ -24,6 +25,13 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
+# The ABI number, from the one line of CMakeLists.txt that sets it: the
+# shared library is libcratewise.so.$abi.
+abi=$(sed -n 's/^set(CRATEWISE_SOVERSION \([0-9]\{1,\}\))$/\1/p' CMakeLists.txt)
+if [ "$(wc -w <<<"$abi")" -ne 1 ]; then
+  echo "CMakeLists.txt has not one set(CRATEWISE_SOVERSION N) line"
+  exit 1
+fi
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/cratewise"
 test -f "$prefix/share/man/man1/cratewise.1.gz"
@@ -31,7 +39,7 @@ test -f "$prefix/share/man/man3/cratewise.3.gz"
 pc_dir=$(dirname "$(find "$prefix" -name cratewise.pc)")
 libdir=$(dirname "$pc_dir")
 test -f "$libdir/libcratewise.a"
-test -f "$libdir/libcratewise.so.0"
+test -f "$libdir/libcratewise.so.$abi"
 export PKG_CONFIG_PATH="$pc_dir"
 source=tests/consumer
 c_sources=("$source/consumer.c" "$source/split_file.c")
@@ -89,6 +97,22 @@ awk '/^EXAMPLES$/ { section = 1; next }
      code { sub(/^       /, ""); print }' <<<"$page_text" >"$work/man_example.c"
 grep -q '^int main' "$work/man_example.c"
 link_archive "$work/man-example" "$work/man_example.c"
+# The README's two example programs, C++ and C, as a reader copies them: the
+# first ```cpp and the first ```c block that hold a main.
+readme_example() {  # LANGUAGE
+  awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; block = ""; next }
+    inside && $0 == "```" { if (block ~ /\nint main\(/) { printf "%s", block; exit } inside = 0; next }
+    inside { block = block "\n" $0 }' README.md
+}
+readme_example cpp >"$work/readme_example.cpp"
+readme_example c >"$work/readme_example.c"
+grep -q '^int main' "$work/readme_example.cpp"
+grep -q '^int main' "$work/readme_example.c"
+# shellcheck disable=SC2046
+g++ -std=c++20 -Wall -Wextra -Werror -o "$work/readme-cpp" "$work/readme_example.cpp" \
+  $(pkg-config --cflags --libs cratewise)
+# shellcheck disable=SC2046
+gcc "${c_flags[@]}" -o "$work/readme-c" "$work/readme_example.c" $(pkg-config --cflags --libs cratewise)
 # A plugin that carries the library inside it: the archive by name, the rest
 # of what pkg-config --static names, and no symbol left unresolved.
 # shellcheck disable=SC2046
@@ -97,16 +121,28 @@ gcc "${c_flags[@]}" -shared -fPIC -Wl,--no-undefined -o "$work/libsplit.so" "$so
   $(pkg-config --static --libs cratewise | sed 's/-lcratewise\b/-l:libcratewise.a/')
 gcc "${c_flags[@]}" -o "$work/shim" "$source/consumer.c" -L"$work" -lsplit -Wl,-rpath,"$work"
 
-# needs FILE yes|no: whether FILE asks for libcratewise.so.0 at run time.
+# The installed library is known by its ABI number.
+soname=$(readelf -d "$libdir/libcratewise.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+if [ "$soname" != "libcratewise.so.$abi" ]; then
+  echo "the installed libcratewise.so has SONAME '$soname', not libcratewise.so.$abi"
+  exit 1
+fi
+# needs FILE yes|no: whether FILE asks for libcratewise.so.$abi at run time
+# (and for no other libcratewise).
 needs() {
-  local found=no
-  if readelf -d "$1" | grep -q 'NEEDED.*\[libcratewise\.so\.0\]'; then found=yes; fi
+  local found=no needed
+  needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(libcratewise[^]]*\)\]$/\1/p')
+  case $needed in
+    "") ;;
+    "libcratewise.so.$abi") found=yes ;;
+    *) echo "$1 asks for $needed"; exit 1 ;;
+  esac
   if [ "$found" != "$2" ]; then
     echo "$1 should link the shared library: $2, does: $found"
     exit 1
   fi
 }
-for program in cmake-cpp/cpp_shared cmake-c/c_shared pc-cpp pc-c-shared; do
+for program in cmake-cpp/cpp_shared cmake-c/c_shared pc-cpp pc-c-shared readme-cpp readme-c; do
   needs "$work/$program" yes
 done
 for program in cmake-cpp/cpp_static cmake-c/c_static pc-c-static pc-c-archive man-example \
@@ -132,15 +168,41 @@ split_with pc-c-shared env LD_LIBRARY_PATH="$libdir" "$work/pc-c-shared" "C, pkg
 split_with pc-c-static "$work/pc-c-static" "C, pkg-config, static"
 split_with pc-c-archive "$work/pc-c-archive" "C, pkg-config, the archive"
 split_with shim "$work/shim" "C, through a plugin"
-split_with python python3 "$root/$source/consumer.py" "$libdir/libcratewise.so.0"
+split_with python python3 "$root/$source/consumer.py" "$libdir/libcratewise.so.$abi"
+# The README's examples print each map's rows without their line ends and its
+# figures, which for this fixture are as written here, and write the files.
+readme_rows="#####
+#@\$.#
+#####
+5 x 3, 1 boxes, 1 goals
+######
+#@\$ .#
+######
+6 x 3, 1 boxes, 1 goals
+#####
+#.\$@#
+#####
+5 x 3, 1 boxes, 1 goals"
+split_with readme-cpp env LD_LIBRARY_PATH="$libdir" "$work/readme-cpp" >"$work/readme-cpp.txt"
+split_with readme-c env LD_LIBRARY_PATH="$libdir" "$work/readme-c" >"$work/readme-c.txt"
+for example in readme-cpp readme-c; do
+  diff <(printf '%s\n' "$readme_rows") "$work/$example.txt"
+done
 for consumer in cmake-cpp-shared cmake-cpp-static cmake-c-shared cmake-c-static pc-cpp \
-  pc-c-shared pc-c-static pc-c-archive shim python; do
+  pc-c-shared pc-c-static pc-c-archive shim python readme-cpp readme-c; do
   diff -r "$work/out-tool" "$work/out-$consumer"
 done
-# The man page's example prints the name and size of each file the tool writes.
+# The man page's example prints the name and size of each file the tool
+# writes, then its map's width, height and boxes and its title, which for
+# this fixture are as written here.
+facts="5 x 3, 1 boxes: ; Level 1
+6 x 3, 1 boxes: ; Level 2
+5 x 3, 1 boxes: ; Level 3"
 (cd "$work/out-tool" && timeout 60 "$work/man-example" set.txt) | LC_ALL=C sort >"$work/man-example.txt"
-(cd "$work/out-tool" && for file in set_*.xsb; do printf '%s %s\n' "$file" "$(wc -c <"$file")"; done) |
-  LC_ALL=C sort | diff - "$work/man-example.txt"
+(cd "$work/out-tool" && for file in set_*.xsb; do printf '%s %s bytes, \n' "$file" "$(wc -c <"$file")"; done) |
+  LC_ALL=C sort | paste -d '' - <(printf '%s\n' "$facts") | diff - "$work/man-example.txt"
 echo "consumers: C++ and C through the CMake package, C++ and C through pkg-config (shared," \
-  "static and the archive alone), a plugin holding the static archive and Python through ctypes" \
-  "split the fixture as the tool does; the example of cratewise(3) names its files and sizes"
+  "static and the archive alone), a plugin holding the static archive, Python through ctypes" \
+  "and the README's two examples (with their maps' rows and figures)" \
+  "split the fixture as the tool does; the example of cratewise(3) names its files, their" \
+  "sizes and their maps' facts"

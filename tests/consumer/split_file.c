@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* What the C consumers share: a collection split through the C interface
- * into the files the tool writes, each named by the library. */
+ * into the files the tool writes, each file's bytes and name given by the
+ * library. */
 #include "split_file.h"
 
 #include <cratewise/cratewise.h>
@@ -32,37 +33,57 @@ int split_file(const char* path, const char* who) {
     size_t length = 0;
     char* text = read_all(path, &length);
     if (!text) return 1;
-    cratewise_layout layout;
-    const int found = cratewise_find_puzzles(text, length, &layout);
-    if (found != CRATEWISE_OK || !layout.splits) {
-        fprintf(stderr, "%s: %s\n", who, found ? cratewise_error_message(found) : "does not split");
+    cratewise_collection* set = NULL;
+    const cratewise_status made = cratewise_collection_new(text, length, NULL, &set, NULL);
+    if (made != CRATEWISE_OK || !cratewise_collection_splits(set)) {
+        fprintf(stderr, "%s: %s\n", who,
+                made != CRATEWISE_OK ? cratewise_status_text(made) : "does not split");
+        cratewise_collection_free(set);
         free(text);
         return 1;
     }
+    const size_t count = cratewise_puzzle_count(set);
 
     /* Every name of one count has the same length: one buffer serves them all. */
     size_t name_length = 0;
-    cratewise_puzzle_file_name(path, "xsb", 1, layout.puzzle_count, NULL, 0, &name_length);
+    cratewise_puzzle_file_name(path, "xsb", 1, count, NULL, 0, &name_length);
     char* name = malloc(name_length + 1);
+    char* bytes = NULL;
+    size_t bytes_capacity = 0;
     int status = name ? 0 : 1;
-    for (size_t k = 0; k < layout.puzzle_count && status == 0; ++k) {
-        if (cratewise_puzzle_file_name(path, "xsb", k + 1, layout.puzzle_count, name,
-                                       name_length + 1, &name_length) != CRATEWISE_OK) {
+    for (size_t k = 0; k < count && status == 0; ++k) {
+        if (cratewise_puzzle_file_name(path, "xsb", k + 1, count, name, name_length + 1,
+                                       &name_length) != CRATEWISE_OK) {
+            status = 1;
+            break;
+        }
+        /* A first call sizes the file; the buffer grows to the largest. */
+        size_t file_length = 0;
+        cratewise_status got =
+            cratewise_puzzle_file_bytes(set, k, bytes, bytes_capacity, &file_length);
+        if (got == CRATEWISE_ERROR_BUFFER_TOO_SMALL) {
+            char* grown = realloc(bytes, file_length);
+            if (!grown) {
+                status = 1;
+                break;
+            }
+            bytes = grown;
+            bytes_capacity = file_length;
+            got = cratewise_puzzle_file_bytes(set, k, bytes, bytes_capacity, &file_length);
+        }
+        if (got != CRATEWISE_OK) {
+            fprintf(stderr, "%s: puzzle %zu: %s\n", who, k + 1, cratewise_status_text(got));
             status = 1;
             break;
         }
         FILE* out = fopen(name, "wb");
-        const cratewise_range whole = layout.puzzles[k].whole;
-        if (!out || fwrite(text, 1, layout.header.end, out) != layout.header.end ||
-            fwrite(text + whole.begin, 1, whole.end - whole.begin, out) !=
-                whole.end - whole.begin) {
-            status = 1;
-        }
+        if (!out || fwrite(bytes, 1, file_length, out) != file_length) status = 1;
         if (out && fclose(out) != 0) status = 1;
     }
     printf("%s (library %s, %u): %zu puzzles\n", who, cratewise_version(),
-           cratewise_version_number(), layout.puzzle_count);
-    cratewise_free_layout(&layout);
+           cratewise_version_number(), count);
+    cratewise_collection_free(set);
+    free(bytes);
     free(name);
     free(text);
     return status;

@@ -198,7 +198,7 @@ void write_file(const fs::path& path, const std::string& bytes) {
 }
 
 std::string banner() {
-    return "Cratewise: v0.5 Copyright (C) 2026 the Cratewise authors; free software, see "
+    return "Cratewise: v0.6 Copyright (C) 2026 the Cratewise authors; free software, see "
            "--copying.\n";
 }
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The page: choosing, dropping or pasting a collection, the cards of its
 // puzzles drawn only as they scroll into view, and the downloads. What the
-// files are (groups, header, names) comes from the library in the worker.
+// files are (groups, header, lines, names, bytes) and what the maps are
+// (rows, size, boxes, layout) comes from the library in the worker.
 'use strict';
 
-/* global decodeLines, drawMap */
+/* global drawMap, mapColumns */
 
 const $ = (id) => document.getElementById(id);
 const view = {
     file: $('collection-file'),
     extension: $('extension'),
+    suggestion: $('extension-suggestion'),
+    useHsb: $('use-hsb'),
     grid: $('grid-shape'),
     pasteText: $('paste-text'),
     pasteSplit: $('paste-split'),
@@ -68,10 +71,21 @@ function chosenExtension() {
     return extension === '' ? 'xsb' : extension;
 }
 
+function hsbChosen() {
+    return chosenExtension().toLowerCase() === 'hsb';
+}
+
+// "auto" draws hexagons for Hexoban files and for a set whose maps the
+// library finds in Hexoban's layout, whatever the extension.
 function drawsHexagons() {
     if (view.grid.value !== 'auto') return view.grid.value === 'hex';
-    return chosenExtension().toLowerCase() === 'hsb' ||
-           (set !== null && /\.hsb$/i.test(set.inputName));
+    return hsbChosen() || (set !== null && set.hexoban === true);
+}
+
+// A set in Hexoban's layout whose files would not be hsb is offered hsb;
+// the extension changes only when the offer is taken.
+function showSuggestion() {
+    view.suggestion.hidden = !(set && !set.loading && set.splits && set.hexoban && !hsbChosen());
 }
 
 function fileName(k) {
@@ -92,6 +106,7 @@ function clearView() {
     view.puzzlesSection.hidden = true;
     view.puzzles.replaceChildren();
     view.puzzles.style.height = '0px';
+    view.suggestion.hidden = true;
 }
 
 function loadCollection(source, inputName) {
@@ -119,9 +134,9 @@ function showLayout(message) {
         loading: false,
         size: message.size,
         splits: message.splits,
-        headerEnd: message.headerEnd,
+        header: message.header,
         count: message.count,
-        parts: message.parts,
+        hexoban: message.hexoban,
         cache: new Map(),
         shown: null,
     });
@@ -129,6 +144,7 @@ function showLayout(message) {
     Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
     showProgress(null);
     showSetStatus();
+    showSuggestion();
     if (set.count === 0) return;
     view.filter.disabled = false;
     showHeader();
@@ -163,15 +179,13 @@ function setNames(message) {
     set.stem = message.stem;
 }
 
-async function showHeader() {
+function showHeader() {
     view.headerSection.hidden = false;
-    if (set.headerEnd === 0) {
+    if (set.header === null) {
         view.header.textContent = set.splits ? 'This set has no header.' : 'A single puzzle has no header.';
         return;
     }
-    const mine = set;
-    const bytes = new Uint8Array(await set.source.slice(0, set.headerEnd).arrayBuffer());
-    if (set === mine) view.header.textContent = decodeLines(bytes).join('\n');
+    view.header.textContent = set.header.join('\n');
 }
 
 // The virtual grid: cards of a fixed size, only those near the view exist.
@@ -282,8 +296,10 @@ function makeCard(position) {
     return card;
 }
 
-// Puzzle texts come from the worker, which holds the input: the cards of
-// one scroll ask for theirs in one message.
+// What a card shows comes from the worker, which holds the input: the cards
+// of one scroll ask for theirs in one message. Each answer holds the lines
+// above and below the map, with the blank lines at either end left out, the
+// map rows and the map's width, height and boxes.
 const wanted = new Map();  // puzzle index -> callbacks waiting for its text
 const asked = new Set();  // indices asked for and not yet answered
 let askScheduled = false;
@@ -306,16 +322,8 @@ function puzzleText(k) {
 }
 
 function receiveTexts(message) {
-    const p = set.parts;
     message.puzzles.forEach((k, i) => {
-        const whole = message.bytes.subarray(message.offsets[i], message.offsets[i + 1]);
-        const mapBegin = p[4 * k + 1] - p[4 * k];
-        const mapEnd = p[4 * k + 2] - p[4 * k];
-        const text = {
-            above: decodeLines(whole.subarray(0, mapBegin)),
-            map: whole.subarray(mapBegin, mapEnd),
-            below: decodeLines(whole.subarray(mapEnd)),
-        };
+        const text = message.cards[i];
         if (set.cache.size >= CARD_CACHE_LIMIT) set.cache.delete(set.cache.keys().next().value);
         set.cache.set(k, text);
         const callbacks = wanted.get(k) || [];
@@ -323,14 +331,6 @@ function receiveTexts(message) {
         asked.delete(k);
         for (const resolve of callbacks) resolve(text);
     });
-}
-
-function trimBlankLines(lines) {
-    let begin = 0;
-    let end = lines.length;
-    while (begin < end && lines[begin].trim() === '') ++begin;
-    while (end > begin && lines[end - 1].trim() === '') --end;
-    return lines.slice(begin, end);
 }
 
 function textBlock(className, lines, label) {
@@ -345,8 +345,7 @@ async function fillCard(card, k) {
     const mine = set;
     const text = await puzzleText(k);
     if (set !== mine || !card.isConnected) return;
-    const above = trimBlankLines(text.above);
-    const below = trimBlankLines(text.below);
+    const { above, below } = text;
     if (above.length > 0) {
         const title = document.createElement('p');
         title.className = 'title';
@@ -355,15 +354,16 @@ async function fillCard(card, k) {
         card.append(title);
         if (above.length > 1) card.append(textBlock('comments', above.slice(1), `Comments of puzzle ${k + 1}`));
     }
-    const map = drawMap(text.map, drawsHexagons(), `Map of puzzle ${k + 1}`);
+    const hex = drawsHexagons();
     const picture = document.createElement('div');
     picture.className = 'picture';
-    picture.innerHTML = map.svg;
+    picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of puzzle ${k + 1}`);
     card.append(picture);
     if (below.length > 0) card.append(textBlock('notes', below, `Notes of puzzle ${k + 1}`));
     const facts = document.createElement('p');
     facts.className = 'facts';
-    facts.textContent = `${map.columns} × ${map.rows}, ${map.boxes} ${map.boxes === 1 ? 'box' : 'boxes'}`;
+    facts.textContent = `${mapColumns(text.width, hex)} × ${text.height}, ` +
+                        `${text.boxes} ${text.boxes === 1 ? 'box' : 'boxes'}`;
     card.append(facts);
     const actions = document.createElement('div');
     actions.className = 'actions';
@@ -405,16 +405,14 @@ function saveBlob(blob, name) {
     setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
-// One puzzle's file: the header, then its group, both straight from the input.
+// One puzzle's file, its bytes as the library gives them.
 function downloadPuzzle(k) {
-    const p = set.parts;
-    const blob = new Blob([set.source.slice(0, set.headerEnd), set.source.slice(p[4 * k], p[4 * k + 3])]);
-    saveBlob(blob, fileName(k));
+    worker.postMessage({ type: 'file', id: set.id, puzzle: k });
 }
 
 async function copyMap(k) {
     const text = await puzzleText(k);
-    const map = new TextDecoder().decode(text.map);
+    const map = `${text.rows.join('\n')}\n`;
     try {
         await navigator.clipboard.writeText(map);
     } catch {
@@ -458,9 +456,12 @@ worker.onmessage = (event) => {
         showLayout(message);
     } else if (message.type === 'texts') {
         receiveTexts(message);
+    } else if (message.type === 'file') {
+        saveBlob(new Blob([message.bytes]), message.name);
     } else if (message.type === 'names') {
         setNames(message);
         showSetStatus();
+        showSuggestion();
         layoutGrid();
     } else if (message.type === 'filter') {
         if (message.query === view.filter.value.trim()) showPuzzles(message.matches);
@@ -480,6 +481,10 @@ worker.onmessage = (event) => {
                 : `The zip could not be built: ${message.message}`);
             return;
         }
+        if (message.request === 'file') {
+            setStatus('error', `The file could not be made: ${message.message}`);
+            return;
+        }
         const name = set.inputName;
         const size = set.source.size;
         clearView();
@@ -494,19 +499,30 @@ view.file.addEventListener('change', () => {
     if (file) loadCollection(file, file.name);
 });
 
+function rename() {
+    if (!set || set.loading) return;
+    const problem = extensionProblem();
+    if (problem) {
+        setStatus('error', problem);
+        view.downloadAll.disabled = true;
+        view.suggestion.hidden = true;
+        return;
+    }
+    worker.postMessage({ type: 'rename', id: set.id, extension: chosenExtension() });
+}
+
 let renameTimer = 0;
 view.extension.addEventListener('input', () => {
     clearTimeout(renameTimer);
-    renameTimer = setTimeout(() => {
-        if (!set || set.loading) return;
-        const problem = extensionProblem();
-        if (problem) {
-            setStatus('error', problem);
-            view.downloadAll.disabled = true;
-            return;
-        }
-        worker.postMessage({ type: 'rename', id: set.id, extension: chosenExtension() });
-    }, 150);
+    renameTimer = setTimeout(rename, 150);
+});
+
+view.useHsb.addEventListener('click', () => {
+    clearTimeout(renameTimer);
+    view.extension.value = 'hsb';
+    view.suggestion.hidden = true;
+    view.extension.focus();
+    rename();
 });
 
 view.grid.addEventListener('change', () => {

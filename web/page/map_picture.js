@@ -5,7 +5,8 @@
 // in data-row and data-col; floor has no character of its own. Sokoban and
 // Trioban maps are drawn on a square grid; Hexoban text puts a space after
 // every tile and shifts alternate rows by one column, so each text column
-// there is half a hexagon wide.
+// there is half a hexagon wide. The rows come cut by the library, and the
+// picture's size from the library's width and height of the map.
 'use strict';
 
 const TILES = {
@@ -19,24 +20,6 @@ const TILES = {
 const FLOOR = new Set([' ', '-', '_']);
 const HEX_HEIGHT = 4 / Math.sqrt(3);  // of a pointy-top hexagon two columns wide
 const HEX_ROW_STEP = HEX_HEIGHT * 0.75;
-
-// The map rows as strings, without their line ends (map bytes are ASCII).
-function mapRows(bytes) {
-    const rows = [];
-    let row = '';
-    for (let i = 0; i < bytes.length; ++i) {
-        const b = bytes[i];
-        if (b === 0x0a || b === 0x0d) {
-            rows.push(row);
-            row = '';
-            if (b === 0x0d && bytes[i + 1] === 0x0a) ++i;
-        } else {
-            row += String.fromCharCode(b);
-        }
-    }
-    if (row !== '') rows.push(row);
-    return rows;
-}
 
 // Floor is what can be reached from the player, a box or a goal without
 // crossing a wall, so the outside of the walls stays empty.
@@ -60,15 +43,14 @@ function floorCells(rows, hex) {
     return inside;
 }
 
-// {svg markup, columns, rows, boxes} for the map bytes.
-function drawMap(bytes, hex, label) {
-    const rows = mapRows(bytes);
+// The SVG markup of a map: its rows as the library cuts them (without
+// their line ends), drawn in a box of the map's width and height as the
+// library gives them, with hexagons when hex is set.
+function drawMap(rows, { width: mapWidth, height: mapHeight, hex }, label) {
     const inside = floorCells(rows, hex);
     const prefix = hex ? 'cw-hex-' : 'cw-';
     const width = hex ? 2 : 1;
     const height = hex ? HEX_HEIGHT : 1;
-    let textWidth = 0;
-    let boxes = 0;
     const floor = [];
     const cells = [];
     rows.forEach((row, r) => {
@@ -78,8 +60,6 @@ function drawMap(bytes, hex, label) {
             const y = hex ? r * HEX_ROW_STEP : r;
             const place = `x="${x}" y="${y.toFixed(3)}" width="${width}" height="${height.toFixed(3)}"`;
             if (TILES[ch]) {
-                textWidth = Math.max(textWidth, c + 1);
-                if (ch === '$' || ch === '*') ++boxes;
                 cells.push(`<use href="#${prefix}${TILES[ch]}" ${place} data-cell="${ch}" ` +
                            `data-row="${r}" data-col="${c}"/>`);
             } else if (FLOOR.has(ch) && inside[r][c]) {
@@ -87,13 +67,18 @@ function drawMap(bytes, hex, label) {
             }
         }
     });
-    const columns = hex ? Math.ceil(textWidth / 2) : textWidth;
-    const viewWidth = Math.max(hex ? textWidth + 1 : textWidth, 1);
-    const viewHeight = Math.max(hex ? (rows.length - 1) * HEX_ROW_STEP + HEX_HEIGHT : rows.length, 1);
-    const svg = `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
-                `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet">` +
-                `<title>${label}</title>${floor.join('')}${cells.join('')}</svg>`;
-    return { svg, columns, rows: rows.length, boxes, text: rows.join('\n') };
+    // A hexagon is two text columns wide, so the last column's reaches one past the text.
+    const viewWidth = Math.max(hex ? mapWidth + 1 : mapWidth, 1);
+    const viewHeight = Math.max(hex ? (mapHeight - 1) * HEX_ROW_STEP + HEX_HEIGHT : mapHeight, 1);
+    return `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
+           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet">` +
+           `<title>${label}</title>${floor.join('')}${cells.join('')}</svg>`;
+}
+
+// The size a map's facts give, in tiles: a Hexoban row's tiles stand in
+// every other text column.
+function mapColumns(width, hex) {
+    return hex ? Math.ceil(width / 2) : width;
 }
 
 // The tiles, once for the whole page; colours come from the stylesheet.

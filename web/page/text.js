@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Text for people: a collection's bytes stay as they are in every file, but
-// the page shows them decoded, each line as UTF-8 where it is valid UTF-8
-// and as Latin-1 where it is not. Shared by the page and its worker.
+// the page shows them decoded, each line (as the library cuts it) as UTF-8
+// where it is valid UTF-8 and as Latin-1 where it is not. The worker's.
 'use strict';
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
@@ -16,25 +16,11 @@ function latin1(bytes) {
     return text;
 }
 
+// One line's bytes, without its line end, decoded.
 function decodeLine(bytes) {
     try {
         return utf8Strict.decode(bytes);
     } catch {
         return latin1(bytes);
     }
-}
-
-// The lines of bytes, without their line ends (CR LF, LF or CR), decoded.
-function decodeLines(bytes) {
-    const lines = [];
-    let start = 0;
-    for (let i = 0; i < bytes.length; ++i) {
-        const b = bytes[i];
-        if (b !== 0x0a && b !== 0x0d) continue;
-        lines.push(decodeLine(bytes.subarray(start, i)));
-        if (b === 0x0d && bytes[i + 1] === 0x0a) ++i;
-        start = i + 1;
-    }
-    if (start < bytes.length) lines.push(decodeLine(bytes.subarray(start)));
-    return lines;
 }

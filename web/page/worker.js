@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The page's worker: it holds the collection in the WebAssembly library's
-// memory, asks the library for the layout and for every file name, narrows
+// The page's worker: it holds the collection's text in the WebAssembly
+// library's memory and the collection the library makes of it, reads from
+// that collection every fact the page shows (the header, each puzzle's
+// lines, its map's rows and facts, every file's name and bytes), narrows
 // the puzzles for the filter, and builds the zip, so that the page itself
 // never waits on any of it. The library decides everything about groups,
-// the header and names; this file only moves bytes.
+// lines, the header, names and files; this file only asks and moves bytes.
 'use strict';
 
-/* global createCratewiseModule, fflate, decodeLines */
+/* global createCratewiseModule, fflate, decodeLine, latin1,
+   CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMALL,
+   CRATEWISE_PART_ABOVE_MAP, CRATEWISE_PART_MAP, CRATEWISE_PART_BELOW_MAP */
 
 const PROGRESS_INTERVAL_MS = 100;
 // wasm32 addresses 4 GiB; past about this much no collection and its
 // tables fit, and the allocation is not worth trying.
 const LARGEST_INPUT = 2 ** 32 - 2 ** 28;
-// cratewise_layout and cratewise_puzzle on wasm32, where size_t and
-// pointers are 4 bytes (the module's build checks these offsets).
-const LAYOUT_BYTES = 24;
+// A size_t answer of the library's, on wasm32 (module.cpp checks its size).
+const SIZE_BYTES = 4;
 // External attributes of a zip entry made on Unix: a regular file, rw-r--r--.
 const UNIX_PLAIN_FILE = (0o100644 << 16) >>> 0;
-const PUZZLE_WORDS = 8;
 
 const utf8 = new TextEncoder();
 const nameDecoder = new TextDecoder();
@@ -27,23 +29,42 @@ const libraryReady = createCratewiseModule().then((module) => {
     library = module;
 });
 
-// The collection now loaded.
+// The collection now loaded: its text at `pointer`, and once analysed the
+// library's collection at `collection`.
 let input = null;
 
 function heap() {
     return library.HEAPU8;
 }
 
-function words() {
-    return new Uint32Array(library.HEAPU8.buffer);
-}
-
 class TooLarge extends Error {}
 // A load given up because another collection was chosen meanwhile.
 class Superseded extends Error {}
 
+// A wasm32 size_t or pointer the library wrote at `pointer`.
+function sizeAt(pointer) {
+    return new DataView(heap().buffer).getUint32(pointer, true);
+}
+
+function statusText(status) {
+    const text = library._cratewise_status_text(status);
+    let end = text;
+    while (heap()[end] !== 0) ++end;
+    return nameDecoder.decode(heap().subarray(text, end));
+}
+
+// An error for a status the library answered and the page has no
+// message of its own for.
+function libraryError(status, what) {
+    if (status === CRATEWISE_ERROR_NO_MEMORY) return new TooLarge();
+    return new Error(`The library answered "${statusText(status)}" ${what}.`);
+}
+
 function freeInput() {
-    if (input) library._free(input.pointer);
+    if (input) {
+        if (input.collection) library._cratewise_collection_free(input.collection);
+        library._free(input.pointer);
+    }
     input = null;
 }
 
@@ -57,13 +78,24 @@ function cString(text) {
     return pointer;
 }
 
+// Room in the library's memory for one size_t answer, freed after `use`.
+function withSizeAnswer(use) {
+    const pointer = library._malloc(SIZE_BYTES);
+    if (!pointer) throw new TooLarge();
+    try {
+        return use(pointer);
+    } finally {
+        library._free(pointer);
+    }
+}
+
 function progress(id, phase, done, total) {
     postMessage({ type: 'progress', id, phase, done, total });
 }
 
 // The collection of request id, once analysed; null for any other.
 function loaded(id) {
-    return input && input.id === id && input.parts ? input : null;
+    return input && input.id === id && input.collection ? input : null;
 }
 
 // Reads the file straight into one buffer of the library's memory: the
@@ -92,74 +124,107 @@ async function readInto(mine, source) {
     if (offset !== source.size) throw new Error('The file shrank while it was read.');
 }
 
-// The layout as four offsets per puzzle: where it begins, where its map
-// begins and ends, and where it ends.
+// The library's collection of the text, made once per load.
 function analyse(pointer, size) {
-    const layoutPointer = library._malloc(LAYOUT_BYTES);
-    if (!layoutPointer) throw new TooLarge();
-    try {
-        const status = library._cratewise_find_puzzles(pointer, size, layoutPointer);
-        if (status === 1) throw new TooLarge();
-        if (status !== 0) throw new Error(`The library answered ${status}.`);
-        const w = words();
-        const at = layoutPointer / 4;
-        const splits = w[at] !== 0;
-        const headerEnd = w[at + 2];
-        const count = w[at + 3];
-        const puzzles = w[at + 4] / 4;
-        const parts = new Uint32Array(count * 4);
-        for (let k = 0; k < count; ++k) {
-            const p = puzzles + k * PUZZLE_WORDS;
-            parts[4 * k] = w[p]; // whole.begin
-            parts[4 * k + 1] = w[p + 4]; // map.begin
-            parts[4 * k + 2] = w[p + 5]; // map.end
-            parts[4 * k + 3] = w[p + 1]; // whole.end
-        }
-        library._cratewise_free_layout(layoutPointer);
-        return { splits, headerEnd, count, parts };
-    } finally {
-        library._free(layoutPointer);
+    return withSizeAnswer((answer) => {
+        const status = library._cratewise_collection_new(pointer, size, 0, answer, 0);
+        if (status !== CRATEWISE_OK) throw libraryError(status, 'for the collection');
+        return sizeAt(answer);
+    });
+}
+
+// The lines from position begin to end of the loaded text, as the library
+// cuts them, each decoded without its line end.
+function linesOf(begin, end) {
+    const { collection, pointer } = input;
+    const bytes = heap();
+    const lines = [];
+    for (let line = begin; line < end; line = library._cratewise_line_end(collection, line)) {
+        const bodyEnd = library._cratewise_line_body_end(collection, line);
+        lines.push(decodeLine(bytes.subarray(pointer + line, pointer + bodyEnd)));
     }
+    return lines;
+}
+
+// The lines of a part of puzzle k without the lines at either end that are
+// blank as the library groups them: the blank line between a title and its
+// map, the blank lines that open the text below a map.
+function shownLines(k, part) {
+    const { collection } = input;
+    const end = library._cratewise_puzzle_end(collection, k, part);
+    let begin = library._cratewise_puzzle_begin(collection, k, part);
+    const blank = (line) => library._cratewise_line_is_blank(collection, line) !== 0;
+    while (begin < end && blank(begin)) begin = library._cratewise_line_end(collection, begin);
+    // The last line that is not blank, found going down from begin.
+    let shownEnd = begin;
+    for (let line = begin; line < end; line = library._cratewise_line_end(collection, line)) {
+        if (!blank(line)) shownEnd = library._cratewise_line_end(collection, line);
+    }
+    return linesOf(begin, shownEnd);
+}
+
+// The map rows of puzzle k, without their line ends (map bytes are ASCII).
+function mapRows(k) {
+    const { collection, pointer } = input;
+    const end = library._cratewise_puzzle_end(collection, k, CRATEWISE_PART_MAP);
+    const bytes = heap();
+    const rows = [];
+    for (let row = library._cratewise_puzzle_begin(collection, k, CRATEWISE_PART_MAP); row < end;
+         row = library._cratewise_line_end(collection, row)) {
+        rows.push(latin1(bytes.subarray(pointer + row, pointer + library._cratewise_line_body_end(collection, row))));
+    }
+    return rows;
+}
+
+// Whether every map of the set is written in Hexoban's layout; the first
+// map that is not settles it.
+function hexobanLayout(collection, count) {
+    if (count === 0) return false;
+    for (let k = 0; k < count; ++k) {
+        if (!library._cratewise_map_is_hexoban(collection, k)) return false;
+    }
+    return true;
 }
 
 // Every file name, each from the library, side by side in one buffer of
 // `stride` bytes a name (all names of one count have the same length); and
-// the zip's stem, which is the name of puzzle 1 of 1 with no extension,
-// less its "_1.".
+// the zip's stem, from the library too.
 function fileNames(inputName, extension, count) {
     const namePointer = cString(inputName);
     const extensionPointer = cString(extension);
-    const emptyPointer = cString('');
-    const lengthPointer = library._malloc(4);
     let buffer = 0;
     try {
-        if (!lengthPointer) throw new TooLarge();
-        const name = (k, n, ext, at, capacity) => {
-            const status = library._cratewise_puzzle_file_name(
-                namePointer, ext, BigInt(k), BigInt(n), at, capacity, lengthPointer);
-            if (status !== 0 && !(status === 3 && capacity === 0)) {
-                throw new Error(`The library answered ${status} for a file name.`);
-            }
-            return words()[lengthPointer / 4];
-        };
-        const stemLength = name(1, 1, emptyPointer, 0, 0) - 3;
-        const stemBuffer = library._malloc(stemLength + 4);
-        if (!stemBuffer) throw new TooLarge();
-        name(1, 1, emptyPointer, stemBuffer, stemLength + 4);
-        const stem = nameDecoder.decode(heap().slice(stemBuffer, stemBuffer + stemLength));
-        library._free(stemBuffer);
-        if (count === 0) return { stem, bytes: new Uint8Array(0), length: 0, stride: 1 };
+        return withSizeAnswer((lengthPointer) => {
+            // Sizes the answer when capacity is 0, writes it otherwise.
+            const ask = (what, call, capacity) => {
+                const status = call();
+                if (status !== CRATEWISE_OK && !(status === CRATEWISE_ERROR_BUFFER_TOO_SMALL && capacity === 0)) {
+                    throw libraryError(status, `for ${what}`);
+                }
+                return sizeAt(lengthPointer);
+            };
+            const stemCall = (at, capacity) => () =>
+                library._cratewise_file_stem(namePointer, at, capacity, lengthPointer);
+            const stemLength = ask('the zip\'s name', stemCall(0, 0), 0);
+            buffer = library._malloc(stemLength + 1);
+            if (!buffer) throw new TooLarge();
+            ask('the zip\'s name', stemCall(buffer, stemLength + 1), stemLength + 1);
+            const stem = nameDecoder.decode(heap().slice(buffer, buffer + stemLength));
+            library._free(buffer);
+            buffer = 0;
+            if (count === 0) return { stem, bytes: new Uint8Array(0), length: 0, stride: 1 };
 
-        const length = name(1, count, extensionPointer, 0, 0);
-        const stride = length + 1;
-        buffer = library._malloc(count * stride);
-        if (!buffer) throw new TooLarge();
-        for (let k = 1; k <= count; ++k) {
-            name(k, count, extensionPointer, buffer + (k - 1) * stride, stride);
-        }
-        return { stem, bytes: heap().slice(buffer, buffer + count * stride), length, stride };
+            const nameCall = (k, at, capacity) => () => library._cratewise_puzzle_file_name(
+                namePointer, extensionPointer, BigInt(k), BigInt(count), at, capacity, lengthPointer);
+            const length = ask('a file name', nameCall(1, 0, 0), 0);
+            const stride = length + 1;
+            buffer = library._malloc(count * stride);
+            if (!buffer) throw new TooLarge();
+            for (let k = 1; k <= count; ++k) ask('a file name', nameCall(k, buffer + (k - 1) * stride, stride), stride);
+            return { stem, bytes: heap().slice(buffer, buffer + count * stride), length, stride };
+        });
     } finally {
-        for (const p of [namePointer, extensionPointer, emptyPointer, lengthPointer, buffer]) {
+        for (const p of [namePointer, extensionPointer, buffer]) {
             if (p) library._free(p);
         }
     }
@@ -176,24 +241,30 @@ async function load(id, source, inputName, extension) {
     if (source.size > LARGEST_INPUT) throw new TooLarge();
     const pointer = library._malloc(Math.max(source.size, 1));
     if (!pointer) throw new TooLarge();
-    input = { id, pointer, size: source.size, inputName, extension };
+    input = { id, pointer, size: source.size, inputName, extension, collection: 0 };
     await readInto(input, source);
     const read = performance.now();
     progress(id, 'analysing', 0, source.size);
-    Object.assign(input, analyse(pointer, source.size));
+    const collection = analyse(pointer, source.size);
+    Object.assign(input, {
+        collection,
+        count: library._cratewise_puzzle_count(collection),
+        splits: library._cratewise_collection_splits(collection) !== 0,
+        headerEnd: library._cratewise_collection_header_end(collection),
+    });
+    input.hexoban = hexobanLayout(collection, input.count);
     const analysed = performance.now();
     input.names = fileNames(inputName, extension, input.count);
     const named = performance.now();
-    const parts = input.parts.slice();
     const names = input.names.bytes.slice();
     postMessage(
         {
-            type: 'layout', id, size: source.size, splits: input.splits, headerEnd: input.headerEnd,
-            count: input.count, parts, names, nameLength: input.names.length,
-            nameStride: input.names.stride, stem: input.names.stem,
+            type: 'layout', id, size: source.size, splits: input.splits, count: input.count,
+            header: input.headerEnd > 0 ? linesOf(0, input.headerEnd) : null, hexoban: input.hexoban,
+            names, nameLength: input.names.length, nameStride: input.names.stride, stem: input.names.stem,
             timings: { read: read - started, analyse: analysed - read, names: named - analysed },
         },
-        [parts.buffer, names.buffer]);
+        [names.buffer]);
 }
 
 function rename(id, extension) {
@@ -210,16 +281,49 @@ function rename(id, extension) {
 function filter(id, query) {
     if (!loaded(id)) return;
     const needle = query.toLocaleLowerCase();
-    const bytes = heap().subarray(input.pointer, input.pointer + input.size);
-    const parts = input.parts;
+    const { collection } = input;
     const matches = [];
     for (let k = 0; k < input.count; ++k) {
-        const text = decodeLines(bytes.subarray(parts[4 * k], parts[4 * k + 1])).join('\n') + '\n' +
-                     decodeLines(bytes.subarray(parts[4 * k + 2], parts[4 * k + 3])).join('\n');
+        const part = (which) => linesOf(library._cratewise_puzzle_begin(collection, k, which),
+                                        library._cratewise_puzzle_end(collection, k, which)).join('\n');
+        const text = `${part(CRATEWISE_PART_ABOVE_MAP)}\n${part(CRATEWISE_PART_BELOW_MAP)}`;
         if (text.toLocaleLowerCase().includes(needle)) matches.push(k);
     }
     const result = Uint32Array.from(matches);
     postMessage({ type: 'filter', id, query, matches: result }, [result.buffer]);
+}
+
+// One buffer in the library's memory that the files' bytes are copied
+// into, one file at a time, grown when a file needs more.
+class FileBuffer {
+    constructor() {
+        this.pointer = 0;
+        this.capacity = 0;
+    }
+    // The bytes of puzzle k's file, as a view of the library's memory that
+    // the next call (or any growth of that memory) replaces.
+    fileBytes(collection, k, lengthPointer) {
+        let status = library._cratewise_puzzle_file_bytes(collection, k, this.pointer, this.capacity, lengthPointer);
+        if (status === CRATEWISE_ERROR_BUFFER_TOO_SMALL) {
+            const needed = sizeAt(lengthPointer);
+            this.free();
+            // Twice what is needed, so a few files do not grow it each time.
+            this.capacity = Math.max(needed, Math.min(2 * needed, LARGEST_INPUT));
+            this.pointer = library._malloc(Math.max(this.capacity, 1));
+            if (!this.pointer) {
+                this.capacity = 0;
+                throw new TooLarge();
+            }
+            status = library._cratewise_puzzle_file_bytes(collection, k, this.pointer, this.capacity, lengthPointer);
+        }
+        if (status !== CRATEWISE_OK) throw libraryError(status, `for the bytes of file ${k + 1}`);
+        return heap().subarray(this.pointer, this.pointer + sizeAt(lengthPointer));
+    }
+    free() {
+        if (this.pointer) library._free(this.pointer);
+        this.pointer = 0;
+        this.capacity = 0;
+    }
 }
 
 // Collects the zip's pieces into large blocks: fewer parts for the Blob,
@@ -254,8 +358,8 @@ class BlockSink {
 }
 
 // Exactly the tool's files, at the top level of the zip, stored as they
-// are. The loop lets other requests in now and then, so cards are still
-// drawn while a large zip is built.
+// are: each file's bytes are the library's. The loop lets other requests
+// in now and then, so cards are still drawn while a large zip is built.
 async function buildZip(id) {
     if (!loaded(id) || !input.splits) throw new Error('This collection gives no files.');
     const zipped = input;
@@ -266,27 +370,34 @@ async function buildZip(id) {
         if (error) failure = error;
         else sink.add(chunk);
     });
-    const { parts, count, names, headerEnd } = zipped;
-    let bytes = heap().subarray(zipped.pointer, zipped.pointer + zipped.size);
-    let paused = started;
-    for (let k = 0; k < count && !failure; ++k) {
-        const file = new fflate.ZipPassThrough(nameAt(names, k));
-        // Made on Unix, as plain files readable by all: unzip then takes
-        // the names' bytes as they are (for a zip made on DOS it converts
-        // them from an OEM code page, UTF-8 flag or not).
-        file.os = 3;
-        file.attrs = UNIX_PLAIN_FILE;
-        zip.add(file);
-        if (headerEnd > 0) file.push(bytes.subarray(0, headerEnd), false);
-        file.push(bytes.subarray(parts[4 * k], parts[4 * k + 3]), true);
-        if ((k & 255) === 255 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
-            progress(id, 'zipping', k + 1, count);
-            await new Promise((resume) => setTimeout(resume, 0));
-            if (input !== zipped) throw new Error('Another collection was chosen.');
-            // The library's memory may have grown meanwhile, which replaces its buffer.
-            bytes = heap().subarray(zipped.pointer, zipped.pointer + zipped.size);
-            paused = performance.now();
+    const { collection, count, names } = zipped;
+    const buffer = new FileBuffer();
+    const lengthPointer = library._malloc(SIZE_BYTES);
+    if (!lengthPointer) throw new TooLarge();
+    try {
+        let paused = started;
+        for (let k = 0; k < count && !failure; ++k) {
+            const file = new fflate.ZipPassThrough(nameAt(names, k));
+            // Made on Unix, as plain files readable by all: unzip then takes
+            // the names' bytes as they are (for a zip made on DOS it converts
+            // them from an OEM code page, UTF-8 flag or not).
+            file.os = 3;
+            file.attrs = UNIX_PLAIN_FILE;
+            zip.add(file);
+            // The zip takes each file's bytes as they are pushed (the file
+            // before it is done), and the sink copies them at once.
+            file.push(buffer.fileBytes(collection, k, lengthPointer), true);
+            if ((k & 255) === 255 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
+                progress(id, 'zipping', k + 1, count);
+                await new Promise((resume) => setTimeout(resume, 0));
+                if (input !== zipped) throw new Error('Another collection was chosen.');
+                paused = performance.now();
+            }
         }
+    } finally {
+        // A collection chosen meanwhile has freed the old one, not this memory.
+        buffer.free();
+        library._free(lengthPointer);
     }
     zip.end();
     if (failure) throw failure;
@@ -295,22 +406,32 @@ async function buildZip(id) {
                   milliseconds: performance.now() - started });
 }
 
-// The bytes of the puzzles a page of cards shows, in one answer.
+// One puzzle's file, as the library gives its bytes.
+function file(id, k) {
+    if (!loaded(id) || !input.splits || k >= input.count) return;
+    const buffer = new FileBuffer();
+    try {
+        const bytes = withSizeAnswer((lengthPointer) => buffer.fileBytes(input.collection, k, lengthPointer).slice());
+        postMessage({ type: 'file', id, puzzle: k, name: nameAt(input.names, k), bytes }, [bytes.buffer]);
+    } finally {
+        buffer.free();
+    }
+}
+
+// What the cards of a page of puzzles show, in one answer: for each, the
+// lines above and below its map, its map rows and the map's facts.
 function texts(id, puzzles) {
     if (!loaded(id)) return;
-    const { parts } = input;
-    const offsets = new Uint32Array(puzzles.length + 1);
-    for (let i = 0; i < puzzles.length; ++i) {
-        const k = puzzles[i];
-        offsets[i + 1] = offsets[i] + parts[4 * k + 3] - parts[4 * k];
-    }
-    const bytes = new Uint8Array(offsets[puzzles.length]);
-    const heapBytes = heap();
-    for (let i = 0; i < puzzles.length; ++i) {
-        const k = puzzles[i];
-        bytes.set(heapBytes.subarray(input.pointer + parts[4 * k], input.pointer + parts[4 * k + 3]), offsets[i]);
-    }
-    postMessage({ type: 'texts', id, puzzles, offsets, bytes }, [bytes.buffer, offsets.buffer]);
+    const { collection } = input;
+    const cards = Array.from(puzzles, (k) => ({
+        above: shownLines(k, CRATEWISE_PART_ABOVE_MAP),
+        rows: mapRows(k),
+        below: shownLines(k, CRATEWISE_PART_BELOW_MAP),
+        width: library._cratewise_map_width(collection, k),
+        height: library._cratewise_map_height(collection, k),
+        boxes: library._cratewise_map_boxes(collection, k),
+    }));
+    postMessage({ type: 'texts', id, puzzles, cards });
 }
 
 onmessage = async (event) => {
@@ -325,6 +446,8 @@ onmessage = async (event) => {
             filter(message.id, message.query);
         } else if (message.type === 'texts') {
             texts(message.id, message.puzzles);
+        } else if (message.type === 'file') {
+            file(message.id, message.puzzle);
         } else if (message.type === 'zip') {
             await buildZip(message.id);
         }

@@ -168,6 +168,70 @@ test('an extension that cannot be part of a file name is refused until it is men
          assert.equal((await readAllCards(page))[5].fileName, 'sampler_6.hsb');
      }));
 
+// Hexoban's text layout, in a file named .txt and split with the default
+// extension: the layout alone decides the drawing, and hsb is only offered.
+const hexagonsText = ['Hexagons in plain text', '', '; 1', '    # # # # ', '   #   .   # ', '  #   $ *   # ',
+                      ' #   @   .   # ', '  #   $     # ', '   # # # # #', '', '; 2', '   # # # ', '  # +   # ',
+                      ' # $ * $ # ', '  # . .   # ', '   # # # #', ''].join('\n');
+
+async function suggestion(page) {
+    return page.$eval('#extension-suggestion', (element) => ({
+        shown: !element.hidden && getComputedStyle(element).display !== 'none',
+        text: element.textContent.replace(/\s+/g, ' ').trim(),
+    }));
+}
+
+test('a set in Hexoban\'s layout is drawn in hexagons with extension xsb, and offered hsb', TIMEOUT,
+     () => withPage(async (session, page) => {
+         const path = written('hexagons.txt', hexagonsText);
+         await chooseFile(page, path);
+         const state = await settled(page);
+         const tool = runTool(path, 'hexagons.txt');
+         assert.equal(state.text, tool.stdout.trim().split('\n').pop().replace(/^Cratewise: /, ''));
+         const model = referenceMaps(path);
+         const names = readdirSync(tool.dir).sort();
+         assert.deepEqual(names, ['hexagons_1.xsb', 'hexagons_2.xsb']);
+         const cards = await readAllCards(page);
+         assert.equal(cards.length, 2);
+         assert.deepEqual(cards.flatMap((card) => cardDifferences(card, model.puzzles[card.puzzle - 1],
+                                                                    names[card.puzzle - 1], true)), []);
+
+         // Offered, not taken: the extension and the names stay xsb.
+         assert.equal(await page.$eval('#extension', (input) => input.value), 'xsb');
+         const offer = await suggestion(page);
+         assert.equal(offer.shown, true, 'hsb is offered');
+         assert.match(offer.text, /Hexoban/);
+         assert.equal(await page.$eval('#use-hsb', (button) => button.textContent), 'Use hsb');
+
+         await page.click('#use-hsb');
+         await page.waitForFunction(() => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === 'hexagons_1.hsb',
+                                    { timeout: 10_000 });
+         assert.equal(await page.$eval('#extension', (input) => input.value), 'hsb');
+         assert.equal((await suggestion(page)).shown, false, 'no offer once hsb is chosen');
+         const hsbTool = runTool(path, 'hexagons.txt', 'hsb');
+         assert.deepEqual((await readAllCards(page)).map((card) => card.fileName), readdirSync(hsbTool.dir).sort());
+         const zip = session.download('hexagons.zip');
+         await page.click('#download-all');
+         assert.deepEqual(compareFolders(hsbTool.dir, unzip(await zip)), []);
+
+         // Squares when asked for.
+         await page.select('#grid-shape', 'square');
+         await nextFrames(page);
+         const squares = await readAllCards(page);
+         assert.deepEqual(squares.flatMap((card) => cellDifferences(card, model.puzzles[card.puzzle - 1].map, false)), []);
+
+         // A Sokoban set is drawn in squares in "auto" and offered nothing.
+         await page.select('#grid-shape', 'auto');
+         await setExtension(page, 'xsb');
+         await chooseFile(page, sampler);
+         await settled(page);
+         const sokoban = await readAllCards(page);
+         assert.deepEqual(sokoban.flatMap((card) => cellDifferences(card, referenceMaps(sampler).puzzles[card.puzzle - 1].map,
+                                                                    false)), []);
+         assert.equal((await suggestion(page)).shown, false, 'no offer for Sokoban maps');
+         assert.deepEqual(session.errors, []);
+     }));
+
 test('one card downloads its own file and copies its map', TIMEOUT, () => withPage(async (session, page) => {
     await page.browserContext().overridePermissions(new URL(server.url).origin,
                                                      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);

@@ -12,11 +12,14 @@ export function shown(line) {
     }
 }
 
-function withoutBlankEnds(lines) {
-    const text = lines.map(shown);
-    while (text.length > 0 && text[0].trim() === '') text.shift();
-    while (text.length > 0 && text[text.length - 1].trim() === '') text.pop();
-    return text;
+// The lines as shown, less those at either end that the model takes for
+// blank.
+function withoutBlankEnds(lines, blank) {
+    let begin = 0;
+    let end = lines.length;
+    while (begin < end && blank[begin]) ++begin;
+    while (end > begin && blank[end - 1]) --end;
+    return lines.slice(begin, end).map(shown);
 }
 
 // Every difference between a card's drawn cells and the map rows: each
@@ -54,21 +57,20 @@ export function cardDifferences(card, puzzle, fileName, hex) {
         differences.push(`puzzle ${card.puzzle}: ${what} ${JSON.stringify(found)}, expected ${JSON.stringify(expected)}`);
     if (card.svgs !== 1) problem('pictures', 1, card.svgs);
     if (card.fileName !== fileName) problem('file name', fileName, card.fileName);
-    const above = withoutBlankEnds(puzzle.above);
-    const below = withoutBlankEnds(puzzle.below);
+    const above = withoutBlankEnds(puzzle.above, puzzle.aboveBlank);
+    const below = withoutBlankEnds(puzzle.below, puzzle.belowBlank);
     if (card.title !== (above.length > 0 ? above[0] : null)) problem('title', above[0] ?? null, card.title);
     const comments = above.length > 1 ? above.slice(1).join('\n') : null;
     if (card.comments !== comments) problem('comments', comments, card.comments);
     const notes = below.length > 0 ? below.join('\n') : null;
     if (card.notes !== notes) problem('notes', notes, card.notes);
+    // The width is the longest row in bytes, trailing spaces and floor
+    // included; a Hexoban row has a tile in every other column.
     let width = 0;
     let boxes = 0;
     for (const row of puzzle.map) {
-        row.forEach((b, c) => {
-            const ch = String.fromCharCode(b);
-            if (TILE_OF[ch]) width = Math.max(width, c + 1);
-            if (ch === '$' || ch === '*') ++boxes;
-        });
+        width = Math.max(width, row.length);
+        for (const b of row) if (b === 0x24 || b === 0x2a) ++boxes;  // "$" and "*"
     }
     const columns = hex ? Math.ceil(width / 2) : width;
     const facts = `${columns} × ${puzzle.map.length}, ${boxes} ${boxes === 1 ? 'box' : 'boxes'}`;

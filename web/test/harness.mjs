@@ -217,7 +217,9 @@ export function runTool(input, name, extension) {
     return { dir, stdout };
 }
 
-// The reference model's reading of each puzzle (tests/reference_model.h).
+// The reference model's reading of each puzzle (tests/reference_model.h):
+// its lines above the map, map rows and lines below, and which of the lines
+// above and below are blank to the model.
 // With first and last, only those puzzles (numbered from 1) are read out.
 export function referenceMaps(input, first, last) {
     const range = first === undefined ? [] : [String(first), String(last)];
@@ -230,7 +232,8 @@ export function referenceMaps(input, first, last) {
         count: model.count,
         first: model.first,
         puzzles: model.puzzles.map((p) => ({ above: p.above.map(bytes), map: p.map.map(bytes),
-                                               below: p.below.map(bytes) })),
+                                               below: p.below.map(bytes), aboveBlank: p.aboveBlank,
+                                               belowBlank: p.belowBlank })),
     };
 }
 

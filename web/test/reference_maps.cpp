@@ -2,7 +2,8 @@
 // What the page's cards must show, from the plain reference model and not
 // from the library: for each puzzle, the lines above its map, its map rows
 // and the lines below it, each line's bytes in hex without its line end,
-// as JSON on standard output.
+// and for the lines above and below which of them the model takes for
+// blank, as JSON on standard output.
 //
 //   reference_maps COLLECTION [FIRST LAST]   (puzzles FIRST to LAST only)
 #include <algorithm>
@@ -43,13 +44,17 @@ int main(int argc, char** argv) {
 
     // Each puzzle's lines: those the model gives it, cut at its map.
     std::vector<std::vector<std::string>> above(model.puzzles + 1), map(model.puzzles + 1),
-        below(model.puzzles + 1);
+        below(model.puzzles + 1), above_blank(model.puzzles + 1), below_blank(model.puzzles + 1);
     for (std::size_t i = 0; i < model.lines.size(); ++i) {
         const long long k = model.puzzle[i];
         if (k == 0) continue;
         const cratewise::reference::Line& line = model.lines[i];
         auto& part = line.is_map() ? map[k] : map[k].empty() ? above[k] : below[k];
         part.push_back(hex_body(text, line));
+        if (!line.is_map()) {
+            (map[k].empty() ? above_blank[k] : below_blank[k])
+                .push_back(line.blank ? "true" : "false");
+        }
     }
     auto list = [](const std::vector<std::string>& items) {
         std::string joined = "[";
@@ -61,8 +66,10 @@ int main(int argc, char** argv) {
     std::printf("{\"headerLength\":%zu,\"count\":%lld,\"first\":%lld,\"puzzles\":[",
                 model.header_length, model.puzzles, first);
     for (long long k = first; k <= last; ++k) {
-        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s}", k > first ? "," : "",
-                    list(above[k]).c_str(), list(map[k]).c_str(), list(below[k]).c_str());
+        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s,\"aboveBlank\":%s,\"belowBlank\":%s}",
+                    k > first ? "," : "", list(above[k]).c_str(), list(map[k]).c_str(),
+                    list(below[k]).c_str(), list(above_blank[k]).c_str(),
+                    list(below_blank[k]).c_str());
     }
     std::printf("]}\n");
     return 0;

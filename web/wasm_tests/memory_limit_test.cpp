@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library in WebAssembly when the module's memory runs out for real: a
 // module limited to 64 MiB is given collections whose tables do not fit.
-// Every call must either give the right layout or CRATEWISE_ERROR_NO_MEMORY,
+// Every call must either give the right collection or CRATEWISE_ERROR_NO_MEMORY,
 // never abort the module, and the module must keep working afterwards.
 #include <gtest/gtest.h>
 
@@ -19,36 +19,38 @@ std::string repeated(const std::string& piece, std::size_t times) {
 }
 
 void expect_small_set_still_splits() {
-    const std::string set = "Set\n\nL1\n#@$.#\n\nL2\n#.$@#\n";
-    cratewise_layout layout;
-    ASSERT_EQ(cratewise_find_puzzles(set.data(), set.size(), &layout), CRATEWISE_OK);
-    EXPECT_EQ(layout.puzzle_count, 2u);
-    EXPECT_EQ(layout.header.end, 5u);
-    cratewise_free_layout(&layout);
+    const std::string text = "Set\n\nL1\n#@$.#\n\nL2\n#.$@#\n";
+    cratewise_collection* set = nullptr;
+    ASSERT_EQ(cratewise_collection_new(text.data(), text.size(), nullptr, &set, nullptr),
+              CRATEWISE_OK);
+    EXPECT_EQ(cratewise_puzzle_count(set), 2u);
+    EXPECT_EQ(cratewise_collection_header_end(set), 5u);
+    cratewise_collection_free(set);
 }
 
 TEST(MemoryLimit, TablesPastTheLimitAreReportedAndTheModuleGoesOn) {
     int failures = 0;
     int successes = 0;
-    // One map line and one blank line every three bytes: the line table,
-    // the puzzles and their C copy all grow with the text. The steps are
+    // One map line and one blank line every three bytes: the line table and
+    // the puzzles grow with the text. The steps are
     // small so that different allocations are the first to fail.
     for (std::size_t puzzles = 200'000; puzzles <= 2'000'000; puzzles += 100'000) {
         SCOPED_TRACE(puzzles);
         const std::string text = repeated("#\n\n", puzzles);
-        cratewise_layout layout;
-        const int status = cratewise_find_puzzles(text.data(), text.size(), &layout);
+        cratewise_collection* set = nullptr;
+        const cratewise_status status =
+            cratewise_collection_new(text.data(), text.size(), nullptr, &set, nullptr);
         if (status == CRATEWISE_OK) {
             ++successes;
-            EXPECT_EQ(layout.puzzle_count, puzzles);
-            EXPECT_EQ(layout.puzzles[puzzles - 1].map.begin, text.size() - 3);
+            EXPECT_EQ(cratewise_puzzle_count(set), puzzles);
+            EXPECT_EQ(cratewise_puzzle_begin(set, puzzles - 1, CRATEWISE_PART_MAP),
+                      text.size() - 3);
         } else {
             ++failures;
             EXPECT_EQ(status, CRATEWISE_ERROR_NO_MEMORY);
-            EXPECT_EQ(layout.puzzle_count, 0u);
-            EXPECT_EQ(layout.puzzles, nullptr);
+            EXPECT_EQ(set, nullptr);
         }
-        cratewise_free_layout(&layout);
+        cratewise_collection_free(set);
         expect_small_set_still_splits();
     }
     EXPECT_GT(successes, 0);
@@ -58,8 +60,9 @@ TEST(MemoryLimit, TablesPastTheLimitAreReportedAndTheModuleGoesOn) {
 TEST(MemoryLimit, ATextThatFillsTheMemoryIsReported) {
     // 8 MiB of line ends: a line table of 128 MiB.
     const std::string text(8u << 20, '\n');
-    cratewise_layout layout;
-    EXPECT_EQ(cratewise_find_puzzles(text.data(), text.size(), &layout), CRATEWISE_ERROR_NO_MEMORY);
+    cratewise_collection* set = nullptr;
+    EXPECT_EQ(cratewise_collection_new(text.data(), text.size(), nullptr, &set, nullptr),
+              CRATEWISE_ERROR_NO_MEMORY);
     expect_small_set_still_splits();
 }
 
