@@ -12,27 +12,29 @@ namespace cratewise {
 
 namespace {
 
-// What one row adds to the facts, and what the layout check needs of it.
-struct RowCounts {
-    std::size_t boxes = 0, goals = 0, players = 0, tiles = 0;
-    bool side_by_side = false;  // two non-space bytes next to each other
-};
-
-// Plainly: a byte at a time.
-[[maybe_unused]] RowCounts count_row_bytewise(const char* row, std::size_t size) {
-    RowCounts counts;
-    bool after_tile = false;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = row[i];
-        counts.boxes += c == '$' || c == '*';
-        counts.goals += c == '.' || c == '*' || c == '+';
-        counts.players += c == '@' || c == '+';
-        const bool tile = c != ' ';
-        counts.side_by_side |= tile && after_tile;
-        counts.tiles += tile;
-        after_tile = tile;
+// Plainly: a row at a time, a byte at a time.
+[[maybe_unused]] MapFacts map_facts_bytewise(const char* data, std::size_t length,
+                                             std::size_t begin, std::size_t end) {
+    MapFacts facts;
+    bool side_by_side = false;
+    for (std::size_t row = begin; row < end;) {
+        const LineSpan line = line_at(data, length, row);
+        ++facts.height;
+        facts.width = std::max(facts.width, line.body_end - row);
+        bool after_tile = false;
+        for (std::size_t i = row; i < line.body_end; ++i) {
+            const char c = data[i];
+            facts.boxes += c == '$' || c == '*';
+            facts.goals += c == '.' || c == '*' || c == '+';
+            facts.players += c == '@' || c == '+';
+            const bool tile = c != ' ';
+            side_by_side |= tile && after_tile;
+            after_tile = tile;
+        }
+        row = line.end;
     }
-    return counts;
+    facts.hexoban = facts.width >= 3 && !side_by_side;
+    return facts;
 }
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -53,59 +55,53 @@ std::size_t bytes_set(std::uint64_t mask) {
     return static_cast<std::size_t>(((mask >> 7) * kOnes) >> 56);
 }
 
-// The same, eight bytes at a time: the bytes past the row's end count as
-// spaces, which add nothing. Bytes are in memory order from the lowest, so
-// the byte after another is the one eight bits up. A word is read whole
-// wherever the text goes on that far, past the row's end or not.
-RowCounts count_row(const char* data, std::size_t length, std::size_t row, std::size_t size) {
+}  // namespace
+
+// The whole map eight bytes at a time, rows and line ends alike: a line end
+// is neither a tile nor anything counted, so it also keeps the last tile of
+// a row from standing beside the first of the next. The bytes past the map
+// count as spaces. Bytes are in memory order from the lowest, so the byte
+// after another is the one eight bits up. The rows' lengths come from the
+// line ends the same words show.
+MapFacts map_facts(const char* data, std::size_t length, std::size_t begin, std::size_t end) {
     if constexpr (std::endian::native != std::endian::little) {
-        return count_row_bytewise(data + row, size);
+        return map_facts_bytewise(data, length, begin, end);
     }
-    RowCounts counts;
-    std::uint64_t carried = 0;  // the last byte of the word before, when a tile
-    std::uint64_t adjacent = 0;
-    for (std::size_t i = 0; i < size; i += 8) {
+    MapFacts facts;
+    std::uint64_t carried = 0, adjacent = 0;
+    std::size_t row = begin;  // where the row being read began
+    for (std::size_t at = begin; at < end; at += 8) {
         std::uint64_t word = kOnes * ' ';
-        if (length - (row + i) >= 8) {
-            std::memcpy(&word, data + row + i, 8);
+        if (length - at >= 8) {
+            std::memcpy(&word, data + at, 8);  // the text goes on: read the word whole
         } else {
-            std::memcpy(&word, data + row + i, length - (row + i));
+            std::memcpy(&word, data + at, length - at);
         }
-        if (size - i < 8) {
-            const std::uint64_t kept = (std::uint64_t{1} << (8 * (size - i))) - 1;
+        if (end - at < 8) {
+            const std::uint64_t kept = (std::uint64_t{1} << (8 * (end - at))) - 1;
             word = (word & kept) | (kOnes * ' ' & ~kept);
         }
         const std::uint64_t boxes = bytes_equal(word, '*'), players = bytes_equal(word, '+');
-        counts.boxes += bytes_set(boxes | bytes_equal(word, '$'));
-        counts.goals += bytes_set(boxes | players | bytes_equal(word, '.'));
-        counts.players += bytes_set(players | bytes_equal(word, '@'));
-        const std::uint64_t tiles = ~bytes_equal(word, ' ') & kHighs;
-        counts.tiles += bytes_set(tiles);
+        facts.boxes += bytes_set(boxes | bytes_equal(word, '$'));
+        facts.goals += bytes_set(boxes | players | bytes_equal(word, '.'));
+        facts.players += bytes_set(players | bytes_equal(word, '@'));
+        std::uint64_t ends = bytes_equal(word, '\n') | bytes_equal(word, '\r');
+        const std::uint64_t tiles = ~(bytes_equal(word, ' ') | ends) & kHighs;
         adjacent |= tiles & ((tiles << 8) | carried);
         carried = tiles >> 56;
+        for (; ends; ends &= ends - 1) {
+            const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+            if (p < row) continue;  // the LF of a CR LF
+            ++facts.height;
+            facts.width = std::max(facts.width, p - row);
+            row = p + 1 + (data[p] == '\r' && p + 1 < length && data[p + 1] == '\n');
+        }
     }
-    counts.side_by_side = adjacent != 0;
-    return counts;
-}
-
-}  // namespace
-
-MapFacts map_facts(const char* data, std::size_t length, std::size_t begin, std::size_t end) {
-    MapFacts facts;
-    bool side_by_side = false, spaced_pair = false;
-    for (std::size_t row = begin; row < end;) {
-        const LineSpan line = line_at(data, length, row);
+    if (row < end) {  // a last row without a line end
         ++facts.height;
-        facts.width = std::max(facts.width, line.body_end - row);
-        const RowCounts counts = count_row(data, length, row, line.body_end - row);
-        facts.boxes += counts.boxes;
-        facts.goals += counts.goals;
-        facts.players += counts.players;
-        side_by_side |= counts.side_by_side;
-        spaced_pair |= counts.tiles >= 2;
-        row = line.end;
+        facts.width = std::max(facts.width, end - row);
     }
-    facts.hexoban = spaced_pair && !side_by_side;
+    facts.hexoban = facts.width >= 3 && adjacent == 0;
     return facts;
 }
 

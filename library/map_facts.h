@@ -14,7 +14,7 @@ struct MapFacts {
     std::size_t goals = 0;    // ".", "*" and "+"
     std::size_t players = 0;  // "@" and "+"
     // A tile in every other column: no row holds two non-space bytes side
-    // by side, and some row holds two non-space bytes.
+    // by side, and the map is at least three bytes wide.
     bool hexoban = false;
 };
 

@@ -41,6 +41,32 @@ inline std::string check_groups(const LineEntry* table, std::size_t count,
     return last == analysis.puzzles ? "" : "not every puzzle has a run";
 }
 
+// A map's facts worked out plainly from the model's rows.
+inline std::string check_map_facts(std::string_view text, const reference::Model& model,
+                                   const Puzzle& p, long long k) {
+    std::size_t width = 0, height = 0, boxes = 0, goals = 0, players = 0;
+    bool side_by_side = false;
+    for (std::size_t i = 0; i < model.lines.size(); ++i) {
+        if (model.puzzle[i] != k || !model.lines[i].is_map()) continue;
+        std::string_view row = text.substr(model.lines[i].begin,
+                                           model.lines[i].end - model.lines[i].begin);
+        while (!row.empty() && (row.back() == '\n' || row.back() == '\r')) row.remove_suffix(1);
+        ++height;
+        width = std::max(width, row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            boxes += row[c] == '$' || row[c] == '*';
+            goals += row[c] == '.' || row[c] == '*' || row[c] == '+';
+            players += row[c] == '@' || row[c] == '+';
+            side_by_side |= c > 0 && row[c] != ' ' && row[c - 1] != ' ';
+        }
+    }
+    if (p.width() != width || p.height() != height) return "map size of " + std::to_string(k);
+    if (p.boxes() != boxes || p.goals() != goals || p.players() != players)
+        return "map counts of " + std::to_string(k);
+    if (p.is_hexoban() != (width >= 3 && !side_by_side)) return "map layout of " + std::to_string(k);
+    return "";
+}
+
 // The public calls' ranges, worked out again from the model's lines.
 inline std::string check_layout(std::string_view text, const reference::Model& model) {
     Options options;
@@ -68,6 +94,8 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
             p.below_map() != ByteRange{map_end, end}) {
             return "layout: parts of puzzle " + std::to_string(k + 1);
         }
+        const std::string facts = check_map_facts(text, model, p, static_cast<long long>(k + 1));
+        if (!facts.empty()) return "layout: " + facts;
     }
     return "";
 }

@@ -202,8 +202,8 @@ CRATEWISE_EXPORT size_t cratewise_map_goals(const cratewise_collection* collecti
 CRATEWISE_EXPORT size_t cratewise_map_players(const cratewise_collection* collection, size_t k);
 /* 1 when the map is written in Hexoban's text layout, a tile in every other
  * column with each row shifted by one column from the one above: no row
- * holds two non-space bytes side by side, and some row holds two non-space
- * bytes. 0 otherwise. */
+ * holds two non-space bytes side by side, and the map is at least three
+ * bytes wide. 0 otherwise. */
 CRATEWISE_EXPORT int cratewise_map_is_hexoban(const cratewise_collection* collection, size_t k);
 
 /* The bytes of the file the tool writes for puzzle k: the header, then the
