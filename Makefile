@@ -10,6 +10,10 @@ WINDOWS_DIR ?= build-windows
 M32_DIR ?= build-m32
 WEB_DIR ?= build-web
 FUZZ_SECONDS ?= 60
+# Debian's python3 where there is one: the Python package is built and
+# tested with it.
+PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+PYTHON_SITE ?= python/build-site
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FILE ?= examples/sampler.txt
@@ -27,7 +31,7 @@ configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWIS
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
-  web web-test
+  web web-test python-install python-test python-bench
 
 all: build
 
@@ -156,6 +160,7 @@ package:
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	rm -f $(PACKAGE_DIR)/*.deb
 	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) bash packaging/python_package.sh $(PACKAGE_DIR)
 	ls $(PACKAGE_DIR)/*.deb
 
 # Each package under lintian, where any error or warning fails; their
@@ -165,6 +170,7 @@ package-check: package
 	lintian --fail-on error,warning $(PACKAGE_DIR)/cratewise_*_amd64.deb \
 	  $(PACKAGE_DIR)/libcratewise[0-9]*_*_amd64.deb $(PACKAGE_DIR)/libcratewise-dev_*_amd64.deb
 	bash packaging/check_contents.sh $(PACKAGE_DIR)
+	bash packaging/python_package.sh --check $(PACKAGE_DIR)
 	rm -rf $(PACKAGE_DIR)-again
 	$(MAKE) --no-print-directory package PACKAGE_DIR=$(PACKAGE_DIR)-again >/dev/null
 	for deb in $(PACKAGE_DIR)/*.deb; do \
@@ -244,4 +250,17 @@ web-test: web test-build
 clean:
 	rm -rf $(WEB_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
 	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_DIR)-again $(M32_DIR) build-plain \
-	  build-plain-test out
+	  build-plain-test out python/build python/build-native $(PYTHON_SITE)
+
+# The Python package (python/), built from these sources with the library
+# linked in, installed into a folder of its own and tested there against the
+# tool, bench/gen and the C++ library (python3-pytest).
+python-install:
+	rm -rf $(PYTHON_SITE)
+	$(PYTHON) -m pip install --quiet --no-build-isolation --no-deps --target $(PYTHON_SITE) ./python
+
+python-test: python-install
+	cd python && PYTHONPATH=$(abspath $(PYTHON_SITE)) $(PYTHON) -m pytest
+
+python-bench: python-install
+	PYTHONPATH=$(abspath $(PYTHON_SITE)) $(PYTHON) python/bench.py

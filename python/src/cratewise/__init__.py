@@ -1,0 +1,189 @@
+# SPDX-License-Identifier: MIT
+"""Cratewise for Python: the puzzles of a Sokoban-family collection file.
+
+A collection file (Sokoban, Hexoban, Trioban) holds a whole set of puzzles.
+cratewise.load() finds its header and every puzzle exactly as the cratewise
+tool finds them, with the Cratewise library built into this package, and
+Collection.write() writes the tool's files: the same names, the same bytes.
+
+    import cratewise
+
+    collection = cratewise.load("sets/levels.txt")
+    for puzzle in collection.puzzles:
+        print(puzzle.number, cratewise.text(puzzle.above_map))
+        for row in puzzle.map_rows:                 # bytes, without line ends
+            print(cratewise.text(row))
+        print(puzzle.width, "x", puzzle.height, puzzle.boxes, "boxes")
+    collection.write("out")                         # levels_01.xsb, ... into out/
+
+Text stays bytes, as the tool copies it: every line end (LF, CR LF, CR) and
+every other byte as it stood. cratewise.text() turns bytes into a str for
+showing: UTF-8, or Latin-1 where the bytes are not UTF-8.
+
+A puzzle's lines come in parts (cratewise.Part): ABOVE_MAP (title and
+comments), MAP (the rows) and BELOW_MAP (notes), which together make WHOLE.
+Puzzle.above_map, map_rows and notes give them without line ends;
+Puzzle.lines(part, with_ends=True) with them, Puzzle.part_bytes(part) as one
+bytes object and Puzzle.span(part) as offsets into Collection.data.
+
+Errors are exceptions: OSError (with the path) when a file cannot be read or
+written, cratewise.OutOfMemory (a MemoryError) when memory runs out,
+ValueError for a bad value and TypeError for an argument of the wrong type.
+
+A collection does not change once made: it may be read from several threads
+at once, and load() lets other threads run while it analyses the text.
+"""
+
+import enum as _enum
+import os as _os
+from collections.abc import Sequence as _Sequence
+
+from . import _cratewise
+from ._cratewise import OutOfMemory, Puzzle, Puzzles, best_scan_path, library_version, scan_paths
+
+__all__ = [
+    "Collection",
+    "OutOfMemory",
+    "Part",
+    "Puzzle",
+    "Puzzles",
+    "best_scan_path",
+    "library_version",
+    "load",
+    "scan_paths",
+    "text",
+]
+
+__version__ = library_version()
+
+_Sequence.register(Puzzles)
+
+
+class Part(_enum.IntEnum):
+    """The parts of a puzzle, each whole lines with their line ends.
+
+    They follow one another without a gap and make up WHOLE, which is
+    everything the tool writes for the puzzle after the set's header.
+    """
+
+    WHOLE = 0
+    """Everything the tool writes for the puzzle after the header."""
+    ABOVE_MAP = 1
+    """Title and comment lines, and a blank line between them and the map."""
+    MAP = 2
+    """The map's rows."""
+    BELOW_MAP = 3
+    """Notes, and any text down to the next puzzle."""
+
+
+class Collection(_cratewise.Collection):
+    """A collection file's header and puzzles, as the cratewise tool finds them.
+
+    Made by cratewise.load(). It does not change once made, and holds the
+    bytes it was made from (Collection.data).
+
+    header                the set's header (bytes), which tops every file
+    puzzles               a lazy sequence of Puzzle, one per map
+    splits                True when the tool writes one file per puzzle
+    titles_touch_maps     which rule gave lines between two maps their puzzle
+    header_search_failed  see load(keep_puzzles_without_header=True)
+    write(folder)         writes the tool's files
+    """
+
+    __slots__ = ()
+
+    def write(self, folder=".", extension="xsb"):
+        """Writes the files the tool writes for this collection into folder.
+
+        The same names (Puzzle.file_name) and the same bytes
+        (Puzzle.file_bytes) as `cratewise FILE EXTENSION` run in that
+        folder; an existing file of the same name is replaced. The folder is
+        made when it is missing. Nothing is written, and no folder made,
+        when the collection does not split (fewer than two maps). Returns
+        the paths written, os.path.join(folder, name) for each, bytes when
+        folder is bytes. Raises OSError, with the path, when the folder or a
+        file cannot be made or written.
+        """
+        folder = _os.fspath(folder)
+        if not self.splits:
+            return []
+        _os.makedirs(folder, exist_ok=True)
+        names = self.file_names(extension)
+        if isinstance(folder, bytes):
+            names = [_os.fsencode(name) for name in names]
+        written = []
+        for puzzle, name in zip(self.puzzles, names):
+            path = _os.path.join(folder, name)
+            with open(path, "wb") as file:
+                file.write(puzzle.file_bytes())
+            written.append(path)
+        return written
+
+
+def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False):
+    """Finds the header and every puzzle of a collection.
+
+    source is either the path of a collection file (str, or an os.PathLike
+    such as pathlib.Path), which is read to its end (pipes and devices too),
+    or the collection's text itself as bytes, a bytearray, a memoryview or
+    any other object with the buffer interface (copied unless it is bytes).
+
+    name is what the puzzles' files are named after, as the tool names them
+    after the path it is given: by default the path itself, or "collection"
+    for bytes ("collection_1.xsb", ...).
+
+    scan_path chooses how the text is scanned ("scalar", "sse2", "avx2"; see
+    scan_paths()); None (or "") takes the best this machine has. Every way
+    finds the same puzzles.
+
+    When the header search runs out of memory, load() raises OutOfMemory;
+    with keep_puzzles_without_header=True it gives the collection with an
+    empty header instead, and Collection.header_search_failed says so (the
+    tool then writes the files without the header and ends with ENOMEM).
+
+    Raises OSError (FileNotFoundError, IsADirectoryError, ..., with the path
+    as its filename) when the file cannot be read, OutOfMemory (a
+    MemoryError) when memory runs out, ValueError for a name that holds a
+    NUL byte or a scan path that names none or that this machine lacks, and
+    TypeError for a source of another type.
+    """
+    path = None
+    if isinstance(source, (str, _os.PathLike)):
+        path = _os.fspath(source)
+        with open(path, "rb") as file:
+            data = file.read()
+        if name is None:
+            name = path
+    else:
+        if isinstance(source, bytes):
+            data = source
+        else:
+            try:
+                data = bytes(memoryview(source))
+            except TypeError:
+                raise TypeError(
+                    "source must be a path (str or os.PathLike) or bytes-like, not "
+                    + type(source).__name__
+                ) from None
+        if name is None:
+            name = "collection"
+    return Collection._analyse(
+        data,
+        name,
+        path=path,
+        scan_path=scan_path,
+        keep_puzzles_without_header=bool(keep_puzzles_without_header),
+    )
+
+
+def text(data):
+    """Bytes as a str for showing: decoded as UTF-8, or as Latin-1 when they
+    are not valid UTF-8 (every byte then stands for one character, so
+    nothing is lost). A list of lines is joined with newlines first."""
+    if isinstance(data, list):
+        data = b"\n".join(data)
+    data = bytes(data)
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("latin-1")

@@ -1,0 +1,905 @@
+/* SPDX-License-Identifier: MIT */
+/* The cratewise package's extension: the library's C calls behind three
+ * Python types. A Collection owns the bytes object it was made from and what
+ * the library made of it; Puzzles is the lazy sequence of its puzzles, and a
+ * Puzzle is a collection and an index, whose facts are asked of the library
+ * each time they are read. Every fact comes from the C calls of
+ * <cratewise/cratewise.h>; nothing here works one out again.
+ *
+ * The library is linked in statically, so the extension needs no
+ * libcratewise.so. A collection does not change once made, and the bytes it
+ * refers to are an immutable bytes object that it holds, so the analysis runs
+ * with the interpreter lock released and its facts may be read from any
+ * thread. */
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <stdint.h>
+#include <string.h>
+
+#include "cratewise/cratewise.h"
+
+/* cratewise.OutOfMemory, a MemoryError that tells the size asked for. */
+static PyObject *OutOfMemoryError = NULL;
+
+typedef struct {
+    PyObject_HEAD
+    cratewise_collection *set;
+    PyObject *data;   /* bytes: the text the collection refers to */
+    PyObject *name;   /* bytes: what its files are named after, in the file system's encoding */
+    PyObject *path;   /* what it was read from, or None */
+    PyObject *header; /* bytes, made when first asked for */
+    size_t count;
+} CollectionObject;
+
+typedef struct {
+    PyObject_HEAD
+    CollectionObject *owner;
+} PuzzlesObject;
+
+typedef struct {
+    PyObject_HEAD
+    CollectionObject *owner;
+    size_t k;
+} PuzzleObject;
+
+/* Puzzles matches sequence patterns in match statements, where Python has them. */
+#ifdef Py_TPFLAGS_SEQUENCE
+#define CRATEWISE_SEQUENCE_FLAG Py_TPFLAGS_SEQUENCE
+#else
+#define CRATEWISE_SEQUENCE_FLAG 0
+#endif
+
+static PyTypeObject CollectionType;
+static PyTypeObject PuzzlesType;
+static PyTypeObject PuzzleType;
+
+/* ---- errors ------------------------------------------------------------ */
+
+static PyObject *raise_out_of_memory(uint64_t requested) {
+    PyObject *message = PyUnicode_FromFormat(
+        "cratewise: out of memory (an allocation of %llu bytes failed)",
+        (unsigned long long)requested);
+    if (!message) return NULL;
+    PyObject *error = PyObject_CallOneArg(OutOfMemoryError, message);
+    Py_DECREF(message);
+    if (!error) return NULL;
+    PyObject *bytes = PyLong_FromUnsignedLongLong(requested);
+    if (!bytes || PyObject_SetAttrString(error, "requested_bytes", bytes) < 0) {
+        Py_XDECREF(bytes);
+        Py_DECREF(error);
+        return NULL;
+    }
+    Py_DECREF(bytes);
+    PyErr_SetObject(OutOfMemoryError, error);
+    Py_DECREF(error);
+    return NULL;
+}
+
+/* Raises the exception for a status other than CRATEWISE_OK. */
+static PyObject *raise_status(cratewise_status status, uint64_t requested) {
+    if (status == CRATEWISE_ERROR_NO_MEMORY) return raise_out_of_memory(requested);
+    PyErr_Format(PyExc_ValueError, "cratewise: %s", cratewise_status_text(status));
+    return NULL;
+}
+
+/* ---- arguments --------------------------------------------------------- */
+
+static const char *const part_names[] = {"whole", "above_map", "map", "below_map"};
+
+/* A part from a cratewise.Part, its number or its name; WHOLE when absent. */
+static int part_from(PyObject *value, cratewise_part *part) {
+    if (value == NULL || value == Py_None) {
+        *part = CRATEWISE_PART_WHOLE;
+        return 0;
+    }
+    if (PyUnicode_Check(value)) {
+        for (int i = 0; i < 4; ++i) {
+            if (PyUnicode_CompareWithASCIIString(value, part_names[i]) == 0) {
+                *part = (cratewise_part)i;
+                return 0;
+            }
+        }
+    } else if (PyLong_Check(value) && !PyBool_Check(value)) {
+        int overflow = 0;
+        const long number = PyLong_AsLongAndOverflow(value, &overflow);
+        if (number == -1 && PyErr_Occurred()) return -1;
+        if (!overflow && number >= 0 && number <= 3) {
+            *part = (cratewise_part)number;
+            return 0;
+        }
+    } else {
+        PyErr_Format(PyExc_TypeError,
+                     "part must be a cratewise.Part, its number or its name, not %.100s",
+                     Py_TYPE(value)->tp_name);
+        return -1;
+    }
+    PyErr_Format(PyExc_ValueError,
+                 "part must be Part.WHOLE, ABOVE_MAP, MAP or BELOW_MAP (0 to 3, or "
+                 "'whole', 'above_map', 'map', 'below_map'), not %R",
+                 value);
+    return -1;
+}
+
+/* A new bytes object for a name given as str, bytes or a path-like object,
+ * in the file system's encoding; NULL with ValueError when it holds a NUL,
+ * which no C string can carry. */
+static PyObject *name_bytes(PyObject *value, const char *what) {
+    PyObject *path = PyOS_FSPath(value);
+    if (!path) return NULL;
+    PyObject *bytes = NULL;
+    if (PyUnicode_Check(path)) {
+        bytes = PyUnicode_EncodeFSDefault(path);
+    } else {
+        bytes = path;
+        Py_INCREF(bytes);
+    }
+    Py_DECREF(path);
+    if (!bytes) return NULL;
+    if (memchr(PyBytes_AS_STRING(bytes), '\0', (size_t)PyBytes_GET_SIZE(bytes))) {
+        PyErr_Format(PyExc_ValueError, "%s must not hold a NUL byte", what);
+        Py_DECREF(bytes);
+        return NULL;
+    }
+    return bytes;
+}
+
+/* ---- Puzzle ------------------------------------------------------------ */
+
+static PyObject *puzzle_new(CollectionObject *owner, size_t k) {
+    PuzzleObject *puzzle = PyObject_New(PuzzleObject, &PuzzleType);
+    if (!puzzle) return NULL;
+    Py_INCREF(owner);
+    puzzle->owner = owner;
+    puzzle->k = k;
+    return (PyObject *)puzzle;
+}
+
+static void puzzle_dealloc(PuzzleObject *self) {
+    Py_DECREF(self->owner);
+    PyObject_Free(self);
+}
+
+/* Each line of a part as a bytes object, with its line end or without it,
+ * as the library's line cutter gives them. The lines are gathered first
+ * (on the stack while they are few) and the list made at its size. */
+static PyObject *part_lines(PuzzleObject *self, cratewise_part part, int with_ends) {
+    const cratewise_collection *set = self->owner->set;
+    const char *text = PyBytes_AS_STRING(self->owner->data);
+    const size_t end = cratewise_puzzle_end(set, self->k, part);
+    PyObject *few[64];
+    PyObject **items = few;
+    size_t count = 0, capacity = sizeof few / sizeof few[0];
+    PyObject *list = NULL;
+    for (size_t line = cratewise_puzzle_begin(set, self->k, part); line < end;) {
+        const size_t next = cratewise_line_end(set, line);
+        const size_t stop = with_ends ? next : cratewise_line_body_end(set, line);
+        if (next <= line || stop < line) {
+            PyErr_SetString(PyExc_SystemError, "cratewise: a part's lines do not add up");
+            goto done;
+        }
+        if (count == capacity) {
+            PyObject **grown = PyMem_Malloc(2 * capacity * sizeof *items);
+            if (!grown) {
+                PyErr_NoMemory();
+                goto done;
+            }
+            memcpy(grown, items, count * sizeof *items);
+            if (items != few) PyMem_Free(items);
+            items = grown;
+            capacity *= 2;
+        }
+        PyObject *item = PyBytes_FromStringAndSize(text + line, (Py_ssize_t)(stop - line));
+        if (!item) goto done;
+        items[count++] = item;
+        line = next;
+    }
+    list = PyList_New((Py_ssize_t)count);
+    if (list) {
+        for (size_t i = 0; i < count; ++i) PyList_SET_ITEM(list, (Py_ssize_t)i, items[i]);
+        count = 0;  /* the list owns them now */
+    }
+done:
+    for (size_t i = 0; i < count; ++i) Py_DECREF(items[i]);
+    if (items != few) PyMem_Free(items);
+    return list;
+}
+
+static PyObject *puzzle_lines(PuzzleObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"part", "with_ends", NULL};
+    PyObject *part_value = NULL;
+    int with_ends = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Op:lines", keywords, &part_value,
+                                     &with_ends)) {
+        return NULL;
+    }
+    cratewise_part part;
+    if (part_from(part_value, &part) < 0) return NULL;
+    return part_lines(self, part, with_ends);
+}
+
+static PyObject *puzzle_line_count(PuzzleObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"part", NULL};
+    PyObject *part_value = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:line_count", keywords, &part_value)) {
+        return NULL;
+    }
+    cratewise_part part;
+    if (part_from(part_value, &part) < 0) return NULL;
+    return PyLong_FromSize_t(cratewise_puzzle_line_count(self->owner->set, self->k, part));
+}
+
+static PyObject *puzzle_span(PuzzleObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"part", NULL};
+    PyObject *part_value = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:span", keywords, &part_value)) {
+        return NULL;
+    }
+    cratewise_part part;
+    if (part_from(part_value, &part) < 0) return NULL;
+    return Py_BuildValue("(nn)", (Py_ssize_t)cratewise_puzzle_begin(self->owner->set, self->k, part),
+                         (Py_ssize_t)cratewise_puzzle_end(self->owner->set, self->k, part));
+}
+
+static PyObject *puzzle_part_bytes(PuzzleObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"part", NULL};
+    PyObject *part_value = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:part_bytes", keywords, &part_value)) {
+        return NULL;
+    }
+    cratewise_part part;
+    if (part_from(part_value, &part) < 0) return NULL;
+    const size_t begin = cratewise_puzzle_begin(self->owner->set, self->k, part);
+    const size_t end = cratewise_puzzle_end(self->owner->set, self->k, part);
+    return PyBytes_FromStringAndSize(PyBytes_AS_STRING(self->owner->data) + begin,
+                                     (Py_ssize_t)(end - begin));
+}
+
+static PyObject *puzzle_file_bytes(PuzzleObject *self, PyObject *Py_UNUSED(ignored)) {
+    size_t length = 0;
+    cratewise_status status = cratewise_puzzle_file_bytes(self->owner->set, self->k, NULL, 0,
+                                                          &length);
+    if (status != CRATEWISE_OK && status != CRATEWISE_ERROR_BUFFER_TOO_SMALL) {
+        return raise_status(status, 0);
+    }
+    PyObject *bytes = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)length);
+    if (!bytes) return NULL;
+    status = cratewise_puzzle_file_bytes(self->owner->set, self->k, PyBytes_AS_STRING(bytes),
+                                         length, &length);
+    if (status != CRATEWISE_OK) {
+        Py_DECREF(bytes);
+        return raise_status(status, length);
+    }
+    return bytes;
+}
+
+/* The name of the file the tool writes for puzzle k + 1 of the owner's n,
+ * as a bytes object; one leading dot of the extension is dropped, as the
+ * tool drops it. */
+static PyObject *file_name_bytes(CollectionObject *owner, size_t k, PyObject *extension_value) {
+    PyObject *extension = name_bytes(extension_value, "the extension");
+    if (!extension) return NULL;
+    const char *ext = PyBytes_AS_STRING(extension);
+    if (*ext == '.') ++ext;
+    const char *input = PyBytes_AS_STRING(owner->name);
+    size_t length = 0;
+    cratewise_status status =
+        cratewise_puzzle_file_name(input, ext, k + 1, owner->count, NULL, 0, &length);
+    PyObject *name = NULL;
+    if (status != CRATEWISE_ERROR_BUFFER_TOO_SMALL) {
+        raise_status(status, 0);
+    } else if ((name = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)length)) != NULL) {
+        /* A bytes object has room for a terminator beyond its size. */
+        status = cratewise_puzzle_file_name(input, ext, k + 1, owner->count,
+                                            PyBytes_AS_STRING(name), length + 1, &length);
+        if (status != CRATEWISE_OK) {
+            Py_CLEAR(name);
+            raise_status(status, 0);
+        }
+    }
+    Py_DECREF(extension);
+    return name;
+}
+
+static PyObject *puzzle_file_name(PuzzleObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"extension", NULL};
+    PyObject *extension = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:file_name", keywords, &extension)) {
+        return NULL;
+    }
+    PyObject *default_extension = NULL;
+    if (!extension) {
+        extension = default_extension = PyUnicode_FromString("xsb");
+        if (!extension) return NULL;
+    }
+    PyObject *name = file_name_bytes(self->owner, self->k, extension);
+    Py_XDECREF(default_extension);
+    if (!name) return NULL;
+    PyObject *text = PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(name),
+                                                      PyBytes_GET_SIZE(name));
+    Py_DECREF(name);
+    return text;
+}
+
+static PyObject *puzzle_get_index(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(self->k);
+}
+
+static PyObject *puzzle_get_number(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(self->k + 1);
+}
+
+static PyObject *puzzle_get_collection(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    Py_INCREF(self->owner);
+    return (PyObject *)self->owner;
+}
+
+static PyObject *puzzle_get_above_map(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return part_lines(self, CRATEWISE_PART_ABOVE_MAP, 0);
+}
+
+static PyObject *puzzle_get_map_rows(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return part_lines(self, CRATEWISE_PART_MAP, 0);
+}
+
+static PyObject *puzzle_get_notes(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return part_lines(self, CRATEWISE_PART_BELOW_MAP, 0);
+}
+
+static PyObject *puzzle_get_width(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(cratewise_map_width(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_get_height(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(cratewise_map_height(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_get_boxes(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(cratewise_map_boxes(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_get_goals(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(cratewise_map_goals(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_get_players(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromSize_t(cratewise_map_players(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_get_is_hexoban(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return PyBool_FromLong(cratewise_map_is_hexoban(self->owner->set, self->k));
+}
+
+static PyObject *puzzle_repr(PuzzleObject *self) {
+    const cratewise_collection *set = self->owner->set;
+    const size_t boxes = cratewise_map_boxes(set, self->k);
+    return PyUnicode_FromFormat("<cratewise.Puzzle %zu of %zu: %zu x %zu, %zu box%s>", self->k + 1,
+                                self->owner->count, cratewise_map_width(set, self->k),
+                                cratewise_map_height(set, self->k), boxes,
+                                boxes == 1 ? "" : "es");
+}
+
+/* Two puzzles are equal when they are the same puzzle of the same collection. */
+static PyObject *puzzle_richcompare(PyObject *a, PyObject *b, int op) {
+    if (!PyObject_TypeCheck(b, &PuzzleType) || (op != Py_EQ && op != Py_NE)) {
+        Py_RETURN_NOTIMPLEMENTED;
+    }
+    const PuzzleObject *x = (const PuzzleObject *)a, *y = (const PuzzleObject *)b;
+    const int same = x->owner == y->owner && x->k == y->k;
+    return PyBool_FromLong(op == Py_EQ ? same : !same);
+}
+
+static Py_hash_t puzzle_hash(PuzzleObject *self) {
+    const size_t mixed = ((size_t)(uintptr_t)self->owner >> 4) ^ (self->k * (size_t)1000003u);
+    Py_hash_t hash = (Py_hash_t)mixed;
+    return hash == -1 ? -2 : hash;
+}
+
+static PyMethodDef puzzle_methods[] = {
+    {"lines", (PyCFunction)(void (*)(void))puzzle_lines, METH_VARARGS | METH_KEYWORDS,
+     "lines($self, /, part=None, with_ends=False)\n--\n\n"
+     "Each line of a part as bytes: without its line end, or with it (LF, CR LF or\n"
+     "CR, as the text has it; none on an unterminated last line) when with_ends is\n"
+     "true. part is a Part, its number or its name ('map'); None for the whole\n"
+     "puzzle, Part.WHOLE."},
+    {"line_count", (PyCFunction)(void (*)(void))puzzle_line_count, METH_VARARGS | METH_KEYWORDS,
+     "line_count($self, /, part=None)\n--\n\nThe number of lines in a part."},
+    {"span", (PyCFunction)(void (*)(void))puzzle_span, METH_VARARGS | METH_KEYWORDS,
+     "span($self, /, part=None)\n--\n\n"
+     "(begin, end): where a part lies in Collection.data, end one past its last byte."},
+    {"part_bytes", (PyCFunction)(void (*)(void))puzzle_part_bytes, METH_VARARGS | METH_KEYWORDS,
+     "part_bytes($self, /, part=None)\n--\n\nA part's bytes as they stand, line ends included."},
+    {"file_name", (PyCFunction)(void (*)(void))puzzle_file_name, METH_VARARGS | METH_KEYWORDS,
+     "file_name($self, /, extension='xsb')\n--\n\n"
+     "The name of the file the tool writes for this puzzle: the collection's name's\n"
+     "stem, '_', the number zero-padded to the digits of the puzzle count, '.', the\n"
+     "extension (one leading dot dropped, as the tool drops it). 'levels_03.xsb' for\n"
+     "puzzle 3 of 12 of 'sets/levels.txt'."},
+    {"file_bytes", (PyCFunction)puzzle_file_bytes, METH_NOARGS,
+     "file_bytes($self, /)\n--\n\n"
+     "The bytes of the file the tool writes for this puzzle: the collection's header,\n"
+     "then the whole puzzle. For a collection that does not split, the whole puzzle."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyGetSetDef puzzle_getset[] = {
+    {"index", (getter)puzzle_get_index, NULL, "Its place in the collection, from 0.", NULL},
+    {"number", (getter)puzzle_get_number, NULL, "Its number, from 1: index + 1.", NULL},
+    {"collection", (getter)puzzle_get_collection, NULL, "The collection it belongs to.", NULL},
+    {"above_map", (getter)puzzle_get_above_map, NULL,
+     "The title and comment lines above the map (and a blank line between them and\n"
+     "the map), as a list of bytes without line ends.",
+     NULL},
+    {"map_rows", (getter)puzzle_get_map_rows, NULL,
+     "The map's rows, as a list of bytes without line ends.", NULL},
+    {"notes", (getter)puzzle_get_notes, NULL,
+     "The lines below the map, down to the next puzzle, as a list of bytes without\n"
+     "line ends.",
+     NULL},
+    {"width", (getter)puzzle_get_width, NULL, "The map's longest row, in bytes.", NULL},
+    {"height", (getter)puzzle_get_height, NULL, "The map's number of rows.", NULL},
+    {"boxes", (getter)puzzle_get_boxes, NULL, "The boxes on the map: '$' and '*'.", NULL},
+    {"goals", (getter)puzzle_get_goals, NULL, "The goals on the map: '.', '*' and '+'.", NULL},
+    {"players", (getter)puzzle_get_players, NULL, "The players on the map: '@' and '+'.", NULL},
+    {"is_hexoban", (getter)puzzle_get_is_hexoban, NULL,
+     "True when the map is written in Hexoban's layout: a tile in every other column,\n"
+     "each row shifted by one from the one above.",
+     NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static PyTypeObject PuzzleType = {
+    PyVarObject_HEAD_INIT(NULL, 0)
+    .tp_name = "cratewise.Puzzle",
+    .tp_basicsize = sizeof(PuzzleObject),
+    .tp_dealloc = (destructor)puzzle_dealloc,
+    .tp_repr = (reprfunc)puzzle_repr,
+    .tp_hash = (hashfunc)puzzle_hash,
+    .tp_flags = Py_TPFLAGS_DEFAULT,
+    .tp_doc = "One puzzle of a Collection: its lines and its map's facts, read from the\n"
+              "library when asked for. Made by indexing Collection.puzzles.",
+    .tp_richcompare = puzzle_richcompare,
+    .tp_methods = puzzle_methods,
+    .tp_getset = puzzle_getset,
+};
+
+/* ---- Puzzles ----------------------------------------------------------- */
+
+static void puzzles_dealloc(PuzzlesObject *self) {
+    Py_DECREF(self->owner);
+    PyObject_Free(self);
+}
+
+static Py_ssize_t puzzles_length(PuzzlesObject *self) { return (Py_ssize_t)self->owner->count; }
+
+static PyObject *puzzles_item(PuzzlesObject *self, Py_ssize_t k) {
+    if (k < 0 || (size_t)k >= self->owner->count) {
+        PyErr_SetString(PyExc_IndexError, "puzzle index out of range");
+        return NULL;
+    }
+    return puzzle_new(self->owner, (size_t)k);
+}
+
+static PyObject *puzzles_subscript(PuzzlesObject *self, PyObject *key) {
+    const Py_ssize_t count = (Py_ssize_t)self->owner->count;
+    if (PySlice_Check(key)) {
+        Py_ssize_t start, stop, step;
+        if (PySlice_Unpack(key, &start, &stop, &step) < 0) return NULL;
+        const Py_ssize_t length = PySlice_AdjustIndices(count, &start, &stop, step);
+        PyObject *list = PyList_New(length);
+        if (!list) return NULL;
+        for (Py_ssize_t i = 0, k = start; i < length; ++i, k += step) {
+            PyObject *puzzle = puzzle_new(self->owner, (size_t)k);
+            if (!puzzle) {
+                Py_DECREF(list);
+                return NULL;
+            }
+            PyList_SET_ITEM(list, i, puzzle);
+        }
+        return list;
+    }
+    if (!PyIndex_Check(key)) {
+        PyErr_Format(PyExc_TypeError, "puzzle indices must be integers or slices, not %.100s",
+                     Py_TYPE(key)->tp_name);
+        return NULL;
+    }
+    Py_ssize_t k = PyNumber_AsSsize_t(key, PyExc_IndexError);
+    if (k == -1 && PyErr_Occurred()) return NULL;
+    if (k < 0) k += count;
+    return puzzles_item(self, k);
+}
+
+/* Where puzzle is in this sequence, or -1. */
+static Py_ssize_t puzzles_find(PuzzlesObject *self, PyObject *value) {
+    if (!PyObject_TypeCheck(value, &PuzzleType)) return -1;
+    const PuzzleObject *puzzle = (const PuzzleObject *)value;
+    return puzzle->owner == self->owner ? (Py_ssize_t)puzzle->k : -1;
+}
+
+static int puzzles_contains(PuzzlesObject *self, PyObject *value) {
+    return puzzles_find(self, value) >= 0;
+}
+
+static PyObject *puzzles_index(PuzzlesObject *self, PyObject *value) {
+    const Py_ssize_t k = puzzles_find(self, value);
+    if (k < 0) {
+        PyErr_SetString(PyExc_ValueError, "not a puzzle of this collection");
+        return NULL;
+    }
+    return PyLong_FromSsize_t(k);
+}
+
+static PyObject *puzzles_count(PuzzlesObject *self, PyObject *value) {
+    return PyLong_FromLong(puzzles_find(self, value) >= 0);
+}
+
+static PyObject *puzzles_repr(PuzzlesObject *self) {
+    return PyUnicode_FromFormat("<cratewise.Puzzles: %zu>", self->owner->count);
+}
+
+static PySequenceMethods puzzles_as_sequence = {
+    .sq_length = (lenfunc)puzzles_length,
+    .sq_item = (ssizeargfunc)puzzles_item,
+    .sq_contains = (objobjproc)puzzles_contains,
+};
+
+static PyMappingMethods puzzles_as_mapping = {
+    .mp_length = (lenfunc)puzzles_length,
+    .mp_subscript = (binaryfunc)puzzles_subscript,
+};
+
+static PyMethodDef puzzles_methods[] = {
+    {"index", (PyCFunction)puzzles_index, METH_O,
+     "index($self, puzzle, /)\n--\n\nThe puzzle's index; ValueError when it is not one of these."},
+    {"count", (PyCFunction)puzzles_count, METH_O,
+     "count($self, puzzle, /)\n--\n\n1 when the puzzle is one of these, else 0."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyTypeObject PuzzlesType = {
+    PyVarObject_HEAD_INIT(NULL, 0)
+    .tp_name = "cratewise.Puzzles",
+    .tp_basicsize = sizeof(PuzzlesObject),
+    .tp_dealloc = (destructor)puzzles_dealloc,
+    .tp_repr = (reprfunc)puzzles_repr,
+    .tp_as_sequence = &puzzles_as_sequence,
+    .tp_as_mapping = &puzzles_as_mapping,
+    .tp_flags = Py_TPFLAGS_DEFAULT | CRATEWISE_SEQUENCE_FLAG,
+    .tp_doc = "The puzzles of a Collection, in file order: a sequence (len(), indexing from\n"
+              "0, negative indexes, slices, iteration) whose Puzzle objects are made only\n"
+              "as they are asked for.",
+    .tp_methods = puzzles_methods,
+};
+
+/* ---- Collection -------------------------------------------------------- */
+
+static void collection_dealloc(CollectionObject *self) {
+    /* The collection refers to the bytes, so it goes first. */
+    cratewise_collection_free(self->set);
+    Py_XDECREF(self->data);
+    Py_XDECREF(self->name);
+    Py_XDECREF(self->path);
+    Py_XDECREF(self->header);
+    Py_TYPE(self)->tp_free((PyObject *)self);
+}
+
+static PyObject *collection_analyse(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"data", "name", "path", "scan_path",
+                               "keep_puzzles_without_header", NULL};
+    PyObject *data, *name_value, *path = Py_None, *scan_path = Py_None;
+    int keep = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "SO|OOp:_analyse", keywords, &data,
+                                     &name_value, &path, &scan_path, &keep)) {
+        return NULL;
+    }
+    if (!PyBytes_CheckExact(data)) {
+        PyErr_SetString(PyExc_TypeError, "data must be a bytes object");
+        return NULL;
+    }
+    cratewise_scan_path path_choice = CRATEWISE_SCAN_BEST;
+    if (scan_path != Py_None) {
+        if (!PyUnicode_Check(scan_path)) {
+            PyErr_Format(PyExc_TypeError, "scan_path must be a str or None, not %.100s",
+                         Py_TYPE(scan_path)->tp_name);
+            return NULL;
+        }
+        const char *scan_name = PyUnicode_AsUTF8(scan_path);
+        if (!scan_name) return NULL;
+        const cratewise_status status = cratewise_scan_path_named(scan_name, &path_choice);
+        if (status != CRATEWISE_OK || strlen(scan_name) != (size_t)PyUnicode_GET_LENGTH(scan_path)) {
+            PyErr_Format(PyExc_ValueError, "cratewise: scan path %R: %s", scan_path,
+                         cratewise_status_text(status == CRATEWISE_OK
+                                                   ? CRATEWISE_ERROR_UNKNOWN_SCAN_PATH
+                                                   : status));
+            return NULL;
+        }
+    }
+    PyObject *name = name_bytes(name_value, "the name");
+    if (!name) return NULL;
+
+    cratewise_options *options = cratewise_options_new();
+    if (!options) {
+        Py_DECREF(name);
+        return raise_out_of_memory(0);
+    }
+    cratewise_status status = cratewise_options_set_scan_path(options, path_choice);
+    if (status == CRATEWISE_OK) {
+        status = cratewise_options_set_keep_puzzles_without_header(options, keep);
+    }
+    if (status != CRATEWISE_OK) {
+        cratewise_options_free(options);
+        Py_DECREF(name);
+        return raise_status(status, 0);
+    }
+
+    cratewise_collection *set = NULL;
+    uint64_t requested = 0;
+    const char *text = PyBytes_AS_STRING(data);
+    const size_t length = (size_t)PyBytes_GET_SIZE(data);
+    Py_BEGIN_ALLOW_THREADS
+    status = cratewise_collection_new(text, length, options, &set, &requested);
+    Py_END_ALLOW_THREADS
+    cratewise_options_free(options);
+    if (status != CRATEWISE_OK) {
+        Py_DECREF(name);
+        return raise_status(status, requested);
+    }
+
+    CollectionObject *self = (CollectionObject *)type->tp_alloc(type, 0);
+    if (!self) {
+        cratewise_collection_free(set);
+        Py_DECREF(name);
+        return NULL;
+    }
+    self->set = set;
+    Py_INCREF(data);
+    self->data = data;
+    self->name = name;
+    Py_INCREF(path);
+    self->path = path;
+    self->header = NULL;
+    self->count = cratewise_puzzle_count(set);
+    return (PyObject *)self;
+}
+
+static PyObject *collection_get_puzzles(CollectionObject *self, void *Py_UNUSED(closure)) {
+    PuzzlesObject *puzzles = PyObject_New(PuzzlesObject, &PuzzlesType);
+    if (!puzzles) return NULL;
+    Py_INCREF(self);
+    puzzles->owner = self;
+    return (PyObject *)puzzles;
+}
+
+static PyObject *collection_get_header(CollectionObject *self, void *Py_UNUSED(closure)) {
+    if (!self->header) {
+        self->header = PyBytes_FromStringAndSize(
+            PyBytes_AS_STRING(self->data), (Py_ssize_t)cratewise_collection_header_end(self->set));
+        if (!self->header) return NULL;
+    }
+    Py_INCREF(self->header);
+    return self->header;
+}
+
+static PyObject *collection_get_data(CollectionObject *self, void *Py_UNUSED(closure)) {
+    Py_INCREF(self->data);
+    return self->data;
+}
+
+static PyObject *collection_get_name(CollectionObject *self, void *Py_UNUSED(closure)) {
+    return PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(self->name),
+                                            PyBytes_GET_SIZE(self->name));
+}
+
+static PyObject *collection_get_stem(CollectionObject *self, void *Py_UNUSED(closure)) {
+    const char *input = PyBytes_AS_STRING(self->name);
+    size_t length = 0;
+    cratewise_status status = cratewise_file_stem(input, NULL, 0, &length);
+    if (status != CRATEWISE_ERROR_BUFFER_TOO_SMALL) return raise_status(status, 0);
+    PyObject *stem = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)length);
+    if (!stem) return NULL;
+    /* A bytes object has room for a terminator beyond its size. */
+    status = cratewise_file_stem(input, PyBytes_AS_STRING(stem), length + 1, &length);
+    if (status != CRATEWISE_OK) {
+        Py_DECREF(stem);
+        return raise_status(status, 0);
+    }
+    PyObject *text = PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(stem), (Py_ssize_t)length);
+    Py_DECREF(stem);
+    return text;
+}
+
+static PyObject *collection_get_path(CollectionObject *self, void *Py_UNUSED(closure)) {
+    Py_INCREF(self->path);
+    return self->path;
+}
+
+static PyObject *collection_get_splits(CollectionObject *self, void *Py_UNUSED(closure)) {
+    return PyBool_FromLong(cratewise_collection_splits(self->set));
+}
+
+static PyObject *collection_get_header_search_failed(CollectionObject *self,
+                                                     void *Py_UNUSED(closure)) {
+    return PyBool_FromLong(cratewise_collection_header_search_failed(self->set));
+}
+
+static PyObject *collection_get_titles_touch_maps(CollectionObject *self,
+                                                  void *Py_UNUSED(closure)) {
+    return PyBool_FromLong(cratewise_collection_titles_touch_maps(self->set));
+}
+
+static PyObject *collection_file_names(CollectionObject *self, PyObject *args, PyObject *kwargs) {
+    static char *keywords[] = {"extension", NULL};
+    PyObject *extension = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:file_names", keywords, &extension)) {
+        return NULL;
+    }
+    PyObject *default_extension = NULL;
+    if (!extension) {
+        extension = default_extension = PyUnicode_FromString("xsb");
+        if (!extension) return NULL;
+    }
+    PyObject *names = PyList_New((Py_ssize_t)self->count);
+    for (size_t k = 0; names && k < self->count; ++k) {
+        PyObject *name = file_name_bytes(self, k, extension);
+        PyObject *text = name ? PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(name),
+                                                                 PyBytes_GET_SIZE(name))
+                              : NULL;
+        Py_XDECREF(name);
+        if (!text) {
+            Py_CLEAR(names);
+            break;
+        }
+        PyList_SET_ITEM(names, (Py_ssize_t)k, text);
+    }
+    Py_XDECREF(default_extension);
+    return names;
+}
+
+static PyObject *collection_repr(CollectionObject *self) {
+    PyObject *name = collection_get_name(self, NULL);
+    if (!name) return NULL;
+    PyObject *text = PyUnicode_FromFormat("<cratewise.Collection %R: %zu puzzle%s%s>", name,
+                                          self->count, self->count == 1 ? "" : "s",
+                                          cratewise_collection_splits(self->set) ? "" : ", does not split");
+    Py_DECREF(name);
+    return text;
+}
+
+static PyMethodDef collection_methods[] = {
+    {"_analyse", (PyCFunction)(void (*)(void))collection_analyse,
+     METH_VARARGS | METH_KEYWORDS | METH_CLASS,
+     "_analyse($type, /, data, name, path=None, scan_path=None,\n         keep_puzzles_without_header=False)\n--\n\n"
+     "A collection made from a bytes object; cratewise.load is the way to call it."},
+    {"file_names", (PyCFunction)(void (*)(void))collection_file_names,
+     METH_VARARGS | METH_KEYWORDS,
+     "file_names($self, /, extension='xsb')\n--\n\n"
+     "The name of every puzzle's file, as Puzzle.file_name gives them."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyGetSetDef collection_getset[] = {
+    {"puzzles", (getter)collection_get_puzzles, NULL,
+     "The puzzles, one per map in file order: a lazy sequence of Puzzle.", NULL},
+    {"header", (getter)collection_get_header, NULL,
+     "The set's own text that tops every file, as bytes: empty when there is none or\n"
+     "when the collection does not split.",
+     NULL},
+    {"data", (getter)collection_get_data, NULL,
+     "The whole text the collection was made from, as bytes.", NULL},
+    {"name", (getter)collection_get_name, NULL,
+     "What its files are named after: the path it was read from, or the name given\n"
+     "to load().",
+     NULL},
+    {"stem", (getter)collection_get_stem, NULL,
+     "The stem its files are named with: the name's base name (after the last '/',\n"
+     "'\\' or ':') up to its last '.'; 'my.levels' for 'sets/my.levels.txt'.",
+     NULL},
+    {"path", (getter)collection_get_path, NULL,
+     "The path it was read from (as given to load()), or None for bytes.", NULL},
+    {"splits", (getter)collection_get_splits, NULL,
+     "True with two or more maps: the tool writes one file per puzzle. With one map\n"
+     "there is one puzzle, which holds every line, and the tool writes nothing.",
+     NULL},
+    {"header_search_failed", (getter)collection_get_header_search_failed, NULL,
+     "True when, loaded with keep_puzzles_without_header=True, the header search ran\n"
+     "out of memory: the header is then empty though the set may have one.",
+     NULL},
+    {"titles_touch_maps", (getter)collection_get_titles_touch_maps, NULL,
+     "True when the set writes each title directly above its map with no blank line\n"
+     "between puzzles; then the lines directly above a map are its title even where\n"
+     "they also touch the map before. False: such lines are notes of the upper one.",
+     NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static PyTypeObject CollectionType = {
+    PyVarObject_HEAD_INIT(NULL, 0)
+    .tp_name = "cratewise._cratewise.Collection",
+    .tp_basicsize = sizeof(CollectionObject),
+    .tp_dealloc = (destructor)collection_dealloc,
+    .tp_repr = (reprfunc)collection_repr,
+    .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
+    .tp_doc = "A collection as the library found it; cratewise.Collection adds write().",
+    .tp_methods = collection_methods,
+    .tp_getset = collection_getset,
+};
+
+/* ---- the module -------------------------------------------------------- */
+
+static PyObject *module_library_version(PyObject *Py_UNUSED(module), PyObject *Py_UNUSED(ignored)) {
+    return PyUnicode_FromString(cratewise_version());
+}
+
+static PyObject *module_scan_paths(PyObject *Py_UNUSED(module), PyObject *Py_UNUSED(ignored)) {
+    static const char *const names[] = {"scalar", "sse2", "avx2"};
+    PyObject *available = PyList_New(0);
+    for (int i = 0; available && i < 3; ++i) {
+        cratewise_scan_path path;
+        if (cratewise_scan_path_named(names[i], &path) != CRATEWISE_OK) continue;
+        PyObject *name = PyUnicode_FromString(names[i]);
+        if (!name || PyList_Append(available, name) < 0) Py_CLEAR(available);
+        Py_XDECREF(name);
+    }
+    if (!available) return NULL;
+    PyObject *tuple = PyList_AsTuple(available);
+    Py_DECREF(available);
+    return tuple;
+}
+
+static PyObject *module_best_scan_path(PyObject *Py_UNUSED(module), PyObject *Py_UNUSED(ignored)) {
+    return PyUnicode_FromString(cratewise_scan_path_name(CRATEWISE_SCAN_BEST));
+}
+
+static PyMethodDef module_methods[] = {
+    {"library_version", module_library_version, METH_NOARGS,
+     "library_version($module, /)\n--\n\nThe version of the Cratewise library built in, '0.6.0'."},
+    {"scan_paths", module_scan_paths, METH_NOARGS,
+     "scan_paths($module, /)\n--\n\n"
+     "The ways of scanning this build and processor have, of 'scalar', 'sse2' and\n"
+     "'avx2'; each finds the same puzzles."},
+    {"best_scan_path", module_best_scan_path, METH_NOARGS,
+     "best_scan_path($module, /)\n--\n\nThe way of scanning used when load() is given none."},
+    {NULL, NULL, 0, NULL},
+};
+
+static struct PyModuleDef module_definition = {
+    PyModuleDef_HEAD_INIT,
+    .m_name = "cratewise._cratewise",
+    .m_doc = "The Cratewise library's C calls behind Python types; import cratewise instead.",
+    .m_size = -1,
+    .m_methods = module_methods,
+};
+
+PyMODINIT_FUNC PyInit__cratewise(void) {
+    if (PyType_Ready(&PuzzleType) < 0 || PyType_Ready(&PuzzlesType) < 0 ||
+        PyType_Ready(&CollectionType) < 0) {
+        return NULL;
+    }
+    PyObject *module = PyModule_Create(&module_definition);
+    if (!module) return NULL;
+    OutOfMemoryError = PyErr_NewExceptionWithDoc(
+        "cratewise.OutOfMemory",
+        "Memory ran out while a collection was made: a MemoryError whose\n"
+        "requested_bytes tells the size of the allocation that failed, which may be\n"
+        "more than the platform can allocate at all.",
+        PyExc_MemoryError, NULL);
+    if (!OutOfMemoryError) goto fail;
+    Py_INCREF(OutOfMemoryError);
+    if (PyModule_AddObject(module, "OutOfMemory", OutOfMemoryError) < 0) {
+        Py_DECREF(OutOfMemoryError);
+        goto fail;
+    }
+    PyTypeObject *types[] = {&CollectionType, &PuzzlesType, &PuzzleType};
+    const char *names[] = {"Collection", "Puzzles", "Puzzle"};
+    for (int i = 0; i < 3; ++i) {
+        Py_INCREF(types[i]);
+        if (PyModule_AddObject(module, names[i], (PyObject *)types[i]) < 0) {
+            Py_DECREF(types[i]);
+            goto fail;
+        }
+    }
+    return module;
+fail:
+    Py_DECREF(module);
+    return NULL;
+}
