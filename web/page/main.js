@@ -41,6 +41,9 @@ window.cratewiseFigures = {};
 let requestId = 0;
 // The collection shown now; null before the first and after a failure.
 let set = null;
+// A collection held back by an extension that cannot be used, read once
+// the extension is mended.
+let held = null;
 
 function setStatus(state, text) {
     view.status.dataset.state = state;
@@ -63,12 +66,21 @@ function sizeText(bytes) {
     return `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
 }
 
-// The tool drops one leading dot of the extension it is given, and takes
-// xsb when none is given.
+// The tool drops one leading dot of the extension it is given and keeps
+// the rest as it is, spaces too: "." gives no extension, "..sok" gives
+// ".sok". An empty field stands for the tool's default, xsb.
 function chosenExtension() {
-    const typed = view.extension.value.trim();
-    const extension = typed.startsWith('.') ? typed.slice(1) : typed;
-    return extension === '' ? 'xsb' : extension;
+    const typed = view.extension.value;
+    if (typed === '') return 'xsb';
+    return typed.startsWith('.') ? typed.slice(1) : typed;
+}
+
+// The longest name of a file, in bytes, that Linux and most file systems
+// take: the tool stops at a longer one ("File name too long").
+const LONGEST_NAME = 255;
+
+function nameBytes(name) {
+    return new TextEncoder().encode(name).length;
 }
 
 function hsbChosen() {
@@ -111,6 +123,7 @@ function clearView() {
 
 function loadCollection(source, inputName) {
     const id = ++requestId;
+    held = null;
     clearView();
     showProgress(null);
     window.cratewiseFigures = { chosenAt: performance.now() };
@@ -121,12 +134,14 @@ function loadCollection(source, inputName) {
     }
     const problem = extensionProblem();
     if (problem) {
+        held = { source, inputName };
         setStatus('error', problem);
         return;
     }
     setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
-    set = { id, source, inputName, loading: true };
-    worker.postMessage({ type: 'load', id, source, inputName, extension: chosenExtension() });
+    const extension = chosenExtension();
+    set = { id, source, inputName, extension, loading: true };
+    worker.postMessage({ type: 'load', id, source, inputName, extension });
 }
 
 function showLayout(message) {
@@ -145,31 +160,46 @@ function showLayout(message) {
     showProgress(null);
     showSetStatus();
     showSuggestion();
-    if (set.count === 0) return;
-    view.filter.disabled = false;
-    showHeader();
-    showPuzzles(null);
+    if (set.count !== 0) {
+        view.filter.disabled = false;
+        showHeader();
+        showPuzzles(null);
+    }
+    // The extension changed while the collection was read.
+    if (chosenExtension() !== set.extension) rename();
 }
 
-// What the tool says of this collection; a zip is offered when it writes files.
+// What the tool says of this collection; a zip is offered when it writes
+// files and every name, the zip's too, is short enough to be made. All the
+// files' names have the same length, the library's nameLength in bytes.
 function showSetStatus() {
     const name = set.inputName;
+    set.filesFit = set.splits && set.nameLength <= LONGEST_NAME;
+    const zipName = `${set.stem}.zip`;
+    const zipFits = nameBytes(zipName) <= LONGEST_NAME;
+    const tooLong = !set.splits ? null : !set.filesFit ? fileName(0) : !zipFits ? zipName : null;
     if (set.count === 0) {
         setStatus('done', `No puzzles found in '${name}'.`);
     } else if (!set.splits) {
         setStatus('done', `Only one puzzle found in '${name}'.`);
+    } else if (tooLong !== null) {
+        setStatus('error', `File name too long: ${tooLong} (${nameBytes(tooLong)} bytes, ` +
+                           `more than the ${LONGEST_NAME} a file's name can have).`);
     } else {
         setStatus('done', `${name} ${set.count} puzzles.`);
     }
-    view.downloadAll.disabled = !set.splits;
+    view.downloadAll.disabled = !set.splits || tooLong !== null;
 }
 
-// The tool cannot create a file whose name holds a "/" (it would be taken
-// as a folder), so no such extension is used.
+// A "/" or "\" in the extension would make a folder of part of each name
+// (in the zip too: some unzippers take "\" for one), and a NUL would end
+// it, so no such extension is used. The message quotes the field.
 function extensionProblem() {
-    return /[/\0]/.test(chosenExtension())
-        ? `The extension '${chosenExtension()}' cannot be part of a file name: it holds '/'.`
-        : null;
+    const typed = view.extension.value;
+    const found = /[/\\\0]/.exec(typed);
+    if (!found) return null;
+    const what = found[0] === '\0' ? 'a NUL character' : `'${found[0]}'`;
+    return `The extension '${typed}' cannot be part of a file name: it holds ${what}.`;
 }
 
 function setNames(message) {
@@ -367,7 +397,7 @@ async function fillCard(card, k) {
     card.append(facts);
     const actions = document.createElement('div');
     actions.className = 'actions';
-    if (set.splits) {
+    if (set.filesFit) {
         actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
     }
     actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
@@ -500,15 +530,21 @@ view.file.addEventListener('change', () => {
 });
 
 function rename() {
-    if (!set || set.loading) return;
     const problem = extensionProblem();
+    if (!set) {
+        if (held && problem) setStatus('error', problem);
+        else if (held) loadCollection(held.source, held.inputName);
+        return;
+    }
+    if (set.loading) return;
     if (problem) {
         setStatus('error', problem);
         view.downloadAll.disabled = true;
         view.suggestion.hidden = true;
         return;
     }
-    worker.postMessage({ type: 'rename', id: set.id, extension: chosenExtension() });
+    set.extension = chosenExtension();
+    worker.postMessage({ type: 'rename', id: set.id, extension: set.extension });
 }
 
 let renameTimer = 0;

@@ -234,6 +234,14 @@ function nameAt(names, k) {
     return nameDecoder.decode(names.bytes.subarray(k * names.stride, k * names.stride + names.length));
 }
 
+// The name of a file that is handed out, in the zip or alone: never one
+// with a part that an unzipper or a browser would take for a folder.
+function entryName(names, k) {
+    const name = nameAt(names, k);
+    if (/[/\\\0]/.test(name)) throw new Error(`'${name}' cannot be a file's name.`);
+    return name;
+}
+
 async function load(id, source, inputName, extension) {
     await libraryReady;
     freeInput();
@@ -377,7 +385,7 @@ async function buildZip(id) {
     try {
         let paused = started;
         for (let k = 0; k < count && !failure; ++k) {
-            const file = new fflate.ZipPassThrough(nameAt(names, k));
+            const file = new fflate.ZipPassThrough(entryName(names, k));
             // Made on Unix, as plain files readable by all: unzip then takes
             // the names' bytes as they are (for a zip made on DOS it converts
             // them from an OEM code page, UTF-8 flag or not).
@@ -412,7 +420,7 @@ function file(id, k) {
     const buffer = new FileBuffer();
     try {
         const bytes = withSizeAnswer((lengthPointer) => buffer.fileBytes(input.collection, k, lengthPointer).slice());
-        postMessage({ type: 'file', id, puzzle: k, name: nameAt(input.names, k), bytes }, [bytes.buffer]);
+        postMessage({ type: 'file', id, puzzle: k, name: entryName(input.names, k), bytes }, [bytes.buffer]);
     } finally {
         buffer.free();
     }

@@ -7,14 +7,14 @@
 // the checks themselves are shown to fail on a wrong byte, a missing
 // header, a box drawn as a goal and a missing label.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { createRequire } from 'node:module';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
 import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nativeBuild, nextFrames, openPage,
          readAllCards, readdirSync, referenceMaps, root, runTool, scratchDir, servePage,
-         setExtension, settled, status, unzip, webBuild } from './harness.mjs';
+         setExtension, settled, status, tool as cratewise, unzip, unzipTest, webBuild } from './harness.mjs';
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
@@ -167,6 +167,144 @@ test('an extension that cannot be part of a file name is refused until it is men
          assert.equal(await page.$eval('#download-all', (b) => b.disabled), false);
          assert.equal((await readAllCards(page))[5].fileName, 'sampler_6.hsb');
      }));
+
+// The extension field as the tool takes its argument, the tool's files and
+// messages being what the page is held to.
+describe('the extension field', () => {
+    const firstName = (page) => page.$eval('[data-puzzle="1"]', (card) => card.dataset.fileName);
+    async function waitForFirstName(page, name) {
+        await page.waitForFunction((name) => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === name,
+                                   { timeout: 10_000 }, name);
+    }
+    async function waitForState(page, state) {
+        await page.waitForFunction((state) => document.querySelector('#status').dataset.state === state,
+                                   { timeout: 10_000 }, state);
+        return status(page);
+    }
+    const downloadButtons = (page) => page.$$eval('button[data-action="download"]', (buttons) => buttons.length);
+    // The tool on a copy of input called name, when it fails: its exit
+    // status and what it printed.
+    function toolFailure(input, name, extension) {
+        const dir = scratchDir('failing');
+        copyFileSync(input, join(dir, name));
+        const run = spawnSync(cratewise, [name, extension], { cwd: dir, timeout: 60_000, encoding: 'utf8' });
+        return { status: run.status, stdout: run.stdout };
+    }
+
+    test('keeps spaces and dots after the first, as the tool does', TIMEOUT, () => withPage(async (session, page) => {
+        await chooseFile(page, sampler);
+        await settled(page);
+        const cases = [[' xsb', 'sampler_1. xsb'], ['.', 'sampler_1.'], ['..sok', 'sampler_1..sok'],
+                       ['xsb ', 'sampler_1.xsb '], ['', 'sampler_1.xsb']];
+        for (const [extension, first] of cases) {
+            await setExtension(page, extension);
+            await waitForFirstName(page, first);
+            // An empty field is the tool given no extension.
+            const tool = extension === '' ? runTool(sampler, 'sampler.txt') : runTool(sampler, 'sampler.txt', extension);
+            assert.equal(readdirSync(tool.dir).sort()[0], first, `the tool's first file for '${extension}'`);
+            assert.deepEqual((await readAllCards(page)).map((card) => card.fileName), readdirSync(tool.dir).sort());
+            const zip = session.download('sampler.zip');
+            await page.click('#download-all');
+            assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), [], `the zip for '${extension}'`);
+            const zipped = await settled(page);
+            assert.equal(zipped.state, 'done');
+            assert.match(zipped.text, /^sampler\.zip: 6 files, /);
+        }
+        assert.deepEqual(session.errors, []);
+    }));
+
+    test('quotes what was typed, and the message goes once the field is mended', TIMEOUT,
+         () => withPage(async (session, page) => {
+             // Typed before the file is chosen: the file waits for a usable extension.
+             await setExtension(page, '../x');
+             await chooseFile(page, sampler);
+             assert.deepEqual(await waitForState(page, 'error'),
+                              { state: 'error', text: 'The extension \'../x\' cannot be part of a file name: it holds \'/\'.' });
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+             await setExtension(page, 'tsb');
+             assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+             await waitForFirstName(page, 'sampler_1.tsb');
+
+             // Typed once the file is shown.
+             await setExtension(page, '.a\\b');
+             assert.deepEqual(await waitForState(page, 'error'),
+                              { state: 'error', text: 'The extension \'.a\\b\' cannot be part of a file name: it holds \'\\\'.' });
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+             await setExtension(page, '.hsb');
+             assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+             await waitForFirstName(page, 'sampler_1.hsb');
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), false);
+             assert.deepEqual(session.errors, []);
+         }));
+
+    test('never puts a "\\" or "/" into a name of the zip', TIMEOUT, () => withPage(async (session, page) => {
+        await chooseFile(page, sampler);
+        await settled(page);
+        for (const extension of ['\\..\\..\\x', 'a\\b', '\\', '/', 'x/../y', '../..']) {
+            await setExtension(page, extension);
+            const state = await waitForState(page, 'error');
+            assert.equal(state.text.startsWith(`The extension '${extension}' cannot be part of a file name: it holds '`), true,
+                         state.text);
+            assert.equal(await page.$eval('#download-all', (b) => b.disabled), true, extension);
+            await page.$eval('#download-all', (b) => b.click());
+            assert.equal((await status(page)).state, 'error', `no zip for '${extension}'`);
+            await setExtension(page, 'xsb');
+            await waitForState(page, 'done');
+        }
+        assert.deepEqual(session.errors, []);
+    }));
+
+    test('names longer than 255 bytes are refused, as the tool fails on them', TIMEOUT,
+         () => withPage(async (session, page) => {
+             await chooseFile(page, sampler);
+             await settled(page);
+             // "sampler_1." is 10 bytes: 245 more make the longest name that can be made.
+             const longest = 'x'.repeat(245);
+             await setExtension(page, longest);
+             await waitForFirstName(page, `sampler_1.${longest}`);
+             assert.deepEqual(await status(page), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+             const tool = runTool(sampler, 'sampler.txt', longest);
+             const zip = session.download('sampler.zip');
+             await page.click('#download-all');
+             const zipped = await zip;
+             assert.equal(unzipTest(zipped).status, 0);
+             assert.deepEqual(compareFolders(tool.dir, unzip(zipped)), []);
+             assert.equal(await downloadButtons(page), await page.$$eval('[data-puzzle]', (cards) => cards.length));
+
+             // One byte more, or a name of 256 bytes in 133 characters.
+             for (const extension of ['x'.repeat(246), 'é'.repeat(123)]) {
+                 const failure = toolFailure(sampler, 'sampler.txt', extension);
+                 assert.notEqual(failure.status, 0);
+                 assert.match(failure.stdout, /File name too long/);
+                 await setExtension(page, extension);
+                 const name = `sampler_1.${extension}`;
+                 await waitForFirstName(page, name);
+                 const state = await status(page);
+                 assert.equal(state.state, 'error');
+                 assert.equal(state.text.startsWith(`File name too long: ${name} (256 bytes`), true, state.text);
+                 assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+                 await readAllCards(page);
+                 assert.equal(await downloadButtons(page), 0, 'no file offered');
+             }
+             await setExtension(page, 'é'.repeat(122));
+             assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+
+             // Files of 255 bytes whose zip's name would have 256.
+             const stem = 'a'.repeat(252);
+             const path = written(`${stem}.t`, readFileSync(sampler));
+             await setExtension(page, '.');
+             await chooseFile(page, path);
+             const state = await settled(page);
+             assert.equal(state.text, `File name too long: ${stem}.zip (256 bytes, more than the 255 a file's name can have).`);
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+             const files = runTool(path, `${stem}.t`, '.');
+             assert.deepEqual(readdirSync(files.dir).sort()[0], `${stem}_1.`);
+             await waitForFirstName(page, `${stem}_1.`);
+             await readAllCards(page);
+             assert.ok(await downloadButtons(page) > 0, 'each file is still offered');
+             assert.deepEqual(session.errors, []);
+         }));
+});
 
 // Hexoban's text layout, in a file named .txt and split with the default
 // extension: the layout alone decides the drawing, and hsb is only offered.
