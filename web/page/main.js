@@ -5,7 +5,7 @@
 // (rows, size, boxes, layout) comes from the library in the worker.
 'use strict';
 
-/* global drawMap, mapColumns */
+/* global drawMap, drawRaster, mapColumns */
 
 const $ = (id) => document.getElementById(id);
 const view = {
@@ -17,6 +17,9 @@ const view = {
     pasteText: $('paste-text'),
     pasteSplit: $('paste-split'),
     filter: $('filter'),
+    goTo: $('go-to'),
+    goToNumber: $('go-to-number'),
+    goToButton: $('go-to-button'),
     status: $('status'),
     progress: $('progress'),
     downloadAll: $('download-all'),
@@ -31,8 +34,19 @@ const view = {
 const CARD_CACHE_LIMIT = 400;
 const ROWS_AHEAD = 2;
 
-const worker = new Worker(URL.createObjectURL(
-    new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
+// Each collection is read by a worker of its own, with a library module of
+// its own: the one before is ended, and all the memory it took with it.
+const workerUrl = URL.createObjectURL(new Blob([$('worker-source').textContent], { type: 'text/javascript' }));
+let worker = null;
+// How many workers were started, for whoever tests the page.
+window.cratewiseWorkers = 0;
+
+function startWorker() {
+    if (worker) worker.terminate();
+    worker = new Worker(workerUrl);
+    worker.onmessage = receive;
+    ++window.cratewiseWorkers;
+}
 
 // Figures for whoever measures the page: the worker's timings of the last
 // load and zip, and when the first cards were drawn.
@@ -109,9 +123,12 @@ function fileName(k) {
 function clearView() {
     set = null;
     wanted.clear();
+    mapsWanted.clear();
     asked.clear();
     view.downloadAll.disabled = true;
     view.filter.disabled = true;
+    view.goToNumber.disabled = true;
+    view.goToButton.disabled = true;
     view.filter.value = '';
     view.summary.textContent = '';
     view.headerSection.hidden = true;
@@ -121,10 +138,30 @@ function clearView() {
     view.suggestion.hidden = true;
 }
 
+// A file in UTF-16, or one mostly of bytes that are not text, is split as
+// the tool splits it, byte for byte; the notice says why its cards look odd.
+const SNIFFED_BYTES = 64 * 1024;
+
+async function noticeOddBytes(id, source) {
+    const bytes = new Uint8Array(await source.slice(0, SNIFFED_BYTES).arrayBuffer());
+    if (!set || set.id !== id) return;
+    const bom = bytes.length >= 2 && ((bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff));
+    let control = 0;
+    for (const b of bytes) {
+        if ((b < 0x20 && b !== 0x09 && b !== 0x0a && b !== 0x0d) || b === 0x7f) ++control;
+    }
+    const what = bom ? 'UTF-16 text' : control > bytes.length * 0.3 ? 'binary data, not text' : null;
+    if (what === null) return;
+    const looks = bom ? 'titles show with gaps' : 'its cards may show little that makes sense';
+    view.notice.textContent = `This file looks like ${what}: it is split byte for byte as the ` +
+                              `cratewise tool splits it, so ${looks}.`;
+}
+
 function loadCollection(source, inputName) {
     const id = ++requestId;
     held = null;
     clearView();
+    view.notice.textContent = '';
     showProgress(null);
     window.cratewiseFigures = { chosenAt: performance.now() };
     // The tool stops at an empty file before anything else.
@@ -141,7 +178,9 @@ function loadCollection(source, inputName) {
     setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
     const extension = chosenExtension();
     set = { id, source, inputName, extension, loading: true };
+    startWorker();
     worker.postMessage({ type: 'load', id, source, inputName, extension });
+    noticeOddBytes(id, source);
 }
 
 function showLayout(message) {
@@ -162,6 +201,9 @@ function showLayout(message) {
     showSuggestion();
     if (set.count !== 0) {
         view.filter.disabled = false;
+        view.goToNumber.disabled = false;
+        view.goToButton.disabled = false;
+        view.goToNumber.max = String(set.count);
         showHeader();
         showPuzzles(null);
     }
@@ -247,12 +289,17 @@ function showPuzzles(matches) {
 function layoutGrid() {
     if (!set || set.loading || set.count === 0) return;
     const style = getComputedStyle(document.documentElement);
-    const width = parseFloat(style.getPropertyValue('--card-width'));
+    const narrowest = parseFloat(style.getPropertyValue('--card-width'));
     const height = parseFloat(style.getPropertyValue('--card-height'));
     const gap = parseFloat(style.getPropertyValue('--gap'));
+    // As many columns as cards of the narrowest width fit, widened to fill
+    // the row; on a screen narrower than one card, the card narrows to it.
+    const room = view.puzzles.clientWidth;
+    grid.columns = Math.max(1, Math.floor((room + gap) / (narrowest + gap)));
+    const width = Math.max(1, Math.min(room, Math.floor((room + gap) / grid.columns - gap)));
+    view.puzzles.style.setProperty('--card-width', `${width}px`);
     grid.columnWidth = width + gap;
     grid.rowHeight = height + gap;
-    grid.columns = Math.max(1, Math.floor((view.puzzles.clientWidth + gap) / grid.columnWidth));
     const rows = Math.ceil(shownCount() / grid.columns);
     grid.fullHeight = Math.max(0, rows * grid.rowHeight - gap);
     grid.height = Math.min(grid.fullHeight, MAX_GRID_HEIGHT);
@@ -319,6 +366,7 @@ function makeCard(position) {
         const file = document.createElement('span');
         file.className = 'file-name';
         file.textContent = name;
+        file.title = name;
         heading.append(file);
     }
     card.append(heading);
@@ -376,18 +424,40 @@ async function fillCard(card, k) {
     const text = await puzzleText(k);
     if (set !== mine || !card.isConnected) return;
     const { above, below } = text;
-    if (above.length > 0) {
+    // The title is the first line above the map; a puzzle with none there
+    // may name itself in a line of its notes that begins with "Title:".
+    const titleLine = above.length > 0 ? above[0] : below.find((line) => line.startsWith('Title:'));
+    if (titleLine !== undefined) {
         const title = document.createElement('p');
         title.className = 'title';
-        title.textContent = above[0];
-        title.title = above[0];
+        title.textContent = titleLine;
+        title.title = titleLine;
         card.append(title);
         if (above.length > 1) card.append(textBlock('comments', above.slice(1), `Comments of puzzle ${k + 1}`));
     }
     const hex = drawsHexagons();
     const picture = document.createElement('div');
     picture.className = 'picture';
-    picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of puzzle ${k + 1}`);
+    if (text.raster) {
+        // A map over the worker's cell budget comes as one raster picture,
+        // with a word of what it shows.
+        const { raster } = text;
+        picture.innerHTML = drawRaster(raster, hex, `Map of puzzle ${k + 1}`);
+        picture.dataset.reduced = 'true';
+        picture.style.position = 'relative';
+        const note = document.createElement('p');
+        note.className = 'map-size';
+        const size = `${mapColumns(text.width, hex)} × ${text.height} map`;
+        note.textContent = raster.shownWidth < text.width
+            ? `${size}, its first ${mapColumns(raster.shownWidth, hex)} columns drawn`
+            : raster.shownHeight < text.height ? `${size}, its first ${raster.shownHeight} rows drawn`
+                : `${size}, drawn as one picture`;
+        note.style.cssText = 'position:absolute;left:0;bottom:0;margin:0;padding:1px 6px;font-size:0.8rem;' +
+                             'background:var(--card);color:var(--muted);border-radius:4px';
+        picture.append(note);
+    } else {
+        picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of puzzle ${k + 1}`);
+    }
     card.append(picture);
     if (below.length > 0) card.append(textBlock('notes', below, `Notes of puzzle ${k + 1}`));
     const facts = document.createElement('p');
@@ -409,6 +479,10 @@ async function fillCard(card, k) {
             block.setAttribute('role', 'region');
             block.setAttribute('aria-label', block.dataset.label);
         }
+    }
+    // A name or title cut short takes the focus too, which shows it whole.
+    for (const line of card.querySelectorAll('.file-name, .title')) {
+        if (line.scrollWidth > line.clientWidth) line.tabIndex = 0;
     }
     card.dataset.drawn = 'true';
     if (!window.cratewiseFigures.firstCardAt) window.cratewiseFigures.firstCardAt = performance.now();
@@ -440,9 +514,23 @@ function downloadPuzzle(k) {
     worker.postMessage({ type: 'file', id: set.id, puzzle: k });
 }
 
+// The rows of a map too large for its card to hold them, from the worker.
+const mapsWanted = new Map();  // puzzle index -> callbacks waiting for its rows
+
+function fullMapRows(k) {
+    return new Promise((resolve) => {
+        if (!mapsWanted.has(k)) {
+            mapsWanted.set(k, []);
+            worker.postMessage({ type: 'map', id: set.id, puzzle: k });
+        }
+        mapsWanted.get(k).push(resolve);
+    });
+}
+
 async function copyMap(k) {
     const text = await puzzleText(k);
-    const map = `${text.rows.join('\n')}\n`;
+    const rows = text.rows ?? await fullMapRows(k);
+    const map = `${rows.join('\n')}\n`;
     try {
         await navigator.clipboard.writeText(map);
     } catch {
@@ -474,10 +562,13 @@ view.downloadAll.addEventListener('click', () => {
     worker.postMessage({ type: 'zip', id: set.id });
 });
 
-worker.onmessage = (event) => {
+function receive(event) {
     const message = event.data;
     if (!set || message.id !== set.id) return;
-    if (message.type === 'progress') {
+    if (message.type === 'progress' && message.phase === 'filtering') {
+        // A long filter shows its progress on the bar alone, the status as it was.
+        showProgress(message.total > 0 ? message.done / message.total : 0);
+    } else if (message.type === 'progress') {
         const what = { reading: 'Reading', analysing: 'Finding the puzzles in', zipping: 'Zipping' }[message.phase];
         const subject = message.phase === 'zipping' ? `${set.stem}.zip` : set.inputName;
         setStatus('working', `${what} ${subject}…`);
@@ -486,6 +577,9 @@ worker.onmessage = (event) => {
         showLayout(message);
     } else if (message.type === 'texts') {
         receiveTexts(message);
+    } else if (message.type === 'map') {
+        for (const resolve of mapsWanted.get(message.puzzle) || []) resolve(message.rows);
+        mapsWanted.delete(message.puzzle);
     } else if (message.type === 'file') {
         saveBlob(new Blob([message.bytes]), message.name);
     } else if (message.type === 'names') {
@@ -494,6 +588,7 @@ worker.onmessage = (event) => {
         showSuggestion();
         layoutGrid();
     } else if (message.type === 'filter') {
+        showProgress(null);
         if (message.query === view.filter.value.trim()) showPuzzles(message.matches);
     } else if (message.type === 'zip') {
         window.cratewiseFigures.zipMilliseconds = message.milliseconds;
@@ -522,7 +617,7 @@ worker.onmessage = (event) => {
             ? `'${name}' (${sizeText(size)}) is too large for this browser's memory.`
             : `'${name}' could not be read: ${message.message}`);
     }
-};
+}
 
 view.file.addEventListener('change', () => {
     const file = view.file.files[0];
@@ -574,6 +669,43 @@ view.filter.addEventListener('input', () => {
         if (query === '') showPuzzles(null);
         else worker.postMessage({ type: 'filter', id: set.id, query });
     }, 200);
+});
+
+// The card of puzzle n (from 1) scrolled into view and given the focus; a
+// puzzle the filter leaves out, or one the set does not have, is told of.
+function goToPuzzle(n) {
+    if (!set || set.loading || set.count === 0) return;
+    if (!Number.isInteger(n) || n < 1 || n > set.count) {
+        view.notice.textContent = `There is no puzzle ${view.goToNumber.value}: the puzzles are numbered 1 to ${set.count}.`;
+        return;
+    }
+    const position = set.shown ? set.shown.indexOf(n - 1) : n - 1;
+    if (position < 0) {
+        view.notice.textContent = `Puzzle ${n} is not among the puzzles the filter shows.`;
+        return;
+    }
+    // The row's place in the whole grid, and where the window must be for
+    // renderVisible to draw it at the window's top (a grid taller than its
+    // box is drawn shifted, by a share of the scroll).
+    const target = Math.floor(position / grid.columns) * grid.rowHeight;
+    let shown = target;
+    if (grid.fullHeight > grid.height) {
+        const range = Math.max(1, grid.height - window.innerHeight);
+        shown = target / (1 + (grid.fullHeight - grid.height) / range);
+    }
+    const boxTop = view.puzzles.getBoundingClientRect().top + window.scrollY;
+    window.scrollTo(0, boxTop + shown - 8);
+    renderVisible();
+    const card = grid.cards.get(position);
+    if (!card) return;
+    card.tabIndex = -1;
+    card.focus({ preventScroll: true });
+    view.notice.textContent = '';
+}
+
+view.goTo.addEventListener('submit', (event) => {
+    event.preventDefault();
+    goToPuzzle(Number(view.goToNumber.value));
 });
 
 function loadPasted(text) {

@@ -75,6 +75,42 @@ function drawMap(rows, { width: mapWidth, height: mapHeight, hex }, label) {
            `<title>${label}</title>${floor.join('')}${cells.join('')}</svg>`;
 }
 
+// The colours of a raster picture's kinds of pixel (the worker's), from the
+// stylesheet: nothing, floor, wall, goal, box, box on a goal, player, player
+// on a goal.
+const RASTER_COLOURS = [null, '--floor', '--wall', '--goal', '--box', '--box-on-goal', '--player', '--player'];
+
+function rasterColours() {
+    const style = getComputedStyle(document.documentElement);
+    return RASTER_COLOURS.map((name) => {
+        if (name === null) return [0, 0, 0, 0];
+        const hex = style.getPropertyValue(name).trim().replace('#', '');
+        return [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)).concat(255);
+    });
+}
+
+// The SVG markup of a map too large to be drawn tile by tile: the worker's
+// raster picture of it, one pixel a square of `block` cells, as one image
+// stretched to the cells it stands for (a Hexoban row is a hexagon's row
+// step high), so the card's picture costs its pixels and no more.
+function drawRaster(raster, hex, label) {
+    const { columns, rows, block, kinds } = raster;
+    const canvas = document.createElement('canvas');
+    canvas.width = columns;
+    canvas.height = rows;
+    const context = canvas.getContext('2d');
+    const image = context.createImageData(columns, rows);
+    const colours = rasterColours();
+    for (let i = 0; i < kinds.length; ++i) image.data.set(colours[kinds[i]], 4 * i);
+    context.putImageData(image, 0, 0);
+    const viewWidth = columns * block;
+    const viewHeight = rows * block * (hex ? HEX_ROW_STEP : 1);
+    return `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
+           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet"><title>${label}</title>` +
+           `<image href="${canvas.toDataURL()}" width="${viewWidth}" height="${viewHeight.toFixed(3)}" ` +
+           'preserveAspectRatio="none" style="image-rendering:pixelated"/></svg>';
+}
+
 // The size a map's facts give, in tiles: a Hexoban row's tiles stand in
 // every other text column.
 function mapColumns(width, hex) {

@@ -8,7 +8,7 @@
 // lines, the header, names and files; this file only asks and moves bytes.
 'use strict';
 
-/* global createCratewiseModule, fflate, decodeLine, latin1,
+/* global createCratewiseModule, fflate, decodeLine, shownLine, latin1,
    CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMALL,
    CRATEWISE_PART_ABOVE_MAP, CRATEWISE_PART_MAP, CRATEWISE_PART_BELOW_MAP */
 
@@ -134,14 +134,15 @@ function analyse(pointer, size) {
 }
 
 // The lines from position begin to end of the loaded text, as the library
-// cuts them, each decoded without its line end.
-function linesOf(begin, end) {
+// cuts them, each decoded without its line end: cut when long for the
+// cards and the header, whole for the filter.
+function linesOf(begin, end, decode = shownLine) {
     const { collection, pointer } = input;
     const bytes = heap();
     const lines = [];
     for (let line = begin; line < end; line = library._cratewise_line_end(collection, line)) {
         const bodyEnd = library._cratewise_line_body_end(collection, line);
-        lines.push(decodeLine(bytes.subarray(pointer + line, pointer + bodyEnd)));
+        lines.push(decode(bytes.subarray(pointer + line, pointer + bodyEnd)));
     }
     return lines;
 }
@@ -174,6 +175,62 @@ function mapRows(k) {
         rows.push(latin1(bytes.subarray(pointer + row, pointer + library._cratewise_line_body_end(collection, row))));
     }
     return rows;
+}
+
+// A map of more cells than this (its width times its height, as the
+// library gives them) is not drawn tile by tile, which would cost more
+// than its card's 300 by 440 pixels can show: 10,000 cells is a map of 100
+// by 100, a tile of about 3 pixels on a card. A larger map is drawn as one
+// raster picture of at most RASTER_SIDE pixels a side, about the width of
+// its place on the card, so that it is drawn larger, never with pixels
+// left out.
+const CELL_BUDGET = 10_000;
+const RASTER_SIDE = 256;
+// A raster picture is at most this many times as wide as it is high, or as
+// high as it is wide: a map of 200,000 by 3 is shown by its first columns,
+// which can be seen, rather than whole as a line a hundredth of a pixel high.
+const RASTER_SHAPE = 6;
+// What a raster pixel shows, the later the more it is worth showing when
+// a pixel stands for several cells: nothing, floor, wall, goal, box, box
+// on a goal, player, player on a goal.
+const RASTER_KIND = new Uint8Array(256);
+[[' ', 1], ['-', 1], ['_', 1], ['#', 2], ['.', 3], ['$', 4], ['*', 5], ['@', 6], ['+', 7]]
+    .forEach(([ch, kind]) => { RASTER_KIND[ch.charCodeAt(0)] = kind; });
+const RASTER_FLOOR = 1;
+const WALL = '#'.charCodeAt(0);
+
+// The raster picture of puzzle k's map, of width by height cells: the part
+// of it shown (all, or its first columns or rows when it is far wider than
+// high or the other way), each pixel a square of `block` cells showing the
+// most telling of them. Floor is drawn between a row's first and last wall,
+// so the outside of the walls mostly stays empty, in time linear in the
+// map's bytes whatever its size.
+function mapRaster(k, width, height) {
+    const { collection, pointer } = input;
+    const shownWidth = Math.min(width, height * RASTER_SHAPE);
+    const shownHeight = Math.min(height, width * RASTER_SHAPE);
+    const block = Math.max(1, Math.ceil(Math.max(shownWidth, shownHeight) / RASTER_SIDE));
+    const columns = Math.max(1, Math.ceil(shownWidth / block));
+    const rows = Math.max(1, Math.ceil(shownHeight / block));
+    const kinds = new Uint8Array(columns * rows);
+    const end = library._cratewise_puzzle_end(collection, k, CRATEWISE_PART_MAP);
+    const bytes = heap();
+    let r = 0;
+    for (let row = library._cratewise_puzzle_begin(collection, k, CRATEWISE_PART_MAP); row < end && r < shownHeight;
+         row = library._cratewise_line_end(collection, row), ++r) {
+        const text = bytes.subarray(pointer + row, pointer + library._cratewise_line_body_end(collection, row));
+        const firstWall = text.indexOf(WALL);
+        const lastWall = text.lastIndexOf(WALL);
+        const at = Math.floor(r / block) * columns;
+        const length = Math.min(text.length, shownWidth);
+        for (let c = 0; c < length; ++c) {
+            let kind = RASTER_KIND[text[c]];
+            if (kind === RASTER_FLOOR && (c < firstWall || c > lastWall)) kind = 0;
+            const pixel = at + Math.floor(c / block);
+            if (kind > kinds[pixel]) kinds[pixel] = kind;
+        }
+    }
+    return { columns, rows, block, shownWidth, shownHeight, kinds };
 }
 
 // Whether every map of the set is written in Hexoban's layout; the first
@@ -284,18 +341,31 @@ function rename(id, extension) {
                   nameStride: input.names.stride, stem: input.names.stem }, [names.buffer]);
 }
 
+// The latest query asked for; a filter still running for an older one stops.
+let filterRequest = 0;
+
 // Puzzles whose title, comment or note text holds the query, without
-// regard to case.
-function filter(id, query) {
+// regard to case. A long search reports its progress and lets other
+// requests in now and then, as the zip does.
+async function filter(id, query) {
     if (!loaded(id)) return;
+    const mine = ++filterRequest;
     const needle = query.toLocaleLowerCase();
-    const { collection } = input;
+    const { collection, count } = input;
     const matches = [];
-    for (let k = 0; k < input.count; ++k) {
+    let paused = performance.now();
+    for (let k = 0; k < count; ++k) {
         const part = (which) => linesOf(library._cratewise_puzzle_begin(collection, k, which),
-                                        library._cratewise_puzzle_end(collection, k, which)).join('\n');
+                                        library._cratewise_puzzle_end(collection, k, which),
+                                        decodeLine).join('\n');
         const text = `${part(CRATEWISE_PART_ABOVE_MAP)}\n${part(CRATEWISE_PART_BELOW_MAP)}`;
         if (text.toLocaleLowerCase().includes(needle)) matches.push(k);
+        if ((k & 1023) === 1023 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
+            progress(id, 'filtering', k + 1, count);
+            await new Promise((resume) => setTimeout(resume, 0));
+            if (mine !== filterRequest || !loaded(id)) return;
+            paused = performance.now();
+        }
     }
     const result = Uint32Array.from(matches);
     postMessage({ type: 'filter', id, query, matches: result }, [result.buffer]);
@@ -431,15 +501,29 @@ function file(id, k) {
 function texts(id, puzzles) {
     if (!loaded(id)) return;
     const { collection } = input;
-    const cards = Array.from(puzzles, (k) => ({
-        above: shownLines(k, CRATEWISE_PART_ABOVE_MAP),
-        rows: mapRows(k),
-        below: shownLines(k, CRATEWISE_PART_BELOW_MAP),
-        width: library._cratewise_map_width(collection, k),
-        height: library._cratewise_map_height(collection, k),
-        boxes: library._cratewise_map_boxes(collection, k),
-    }));
+    const cards = Array.from(puzzles, (k) => {
+        const width = library._cratewise_map_width(collection, k);
+        const height = library._cratewise_map_height(collection, k);
+        // A map over the budget comes as its raster picture alone; its rows
+        // are asked for when it is copied.
+        const small = width * height <= CELL_BUDGET;
+        return {
+            above: shownLines(k, CRATEWISE_PART_ABOVE_MAP),
+            rows: small ? mapRows(k) : null,
+            raster: small ? null : mapRaster(k, width, height),
+            below: shownLines(k, CRATEWISE_PART_BELOW_MAP),
+            width,
+            height,
+            boxes: library._cratewise_map_boxes(collection, k),
+        };
+    });
     postMessage({ type: 'texts', id, puzzles, cards });
+}
+
+// The map rows of puzzle k, whatever its size, for the map to be copied.
+function map(id, k) {
+    if (!loaded(id) || k >= input.count) return;
+    postMessage({ type: 'map', id, puzzle: k, rows: mapRows(k) });
 }
 
 onmessage = async (event) => {
@@ -451,9 +535,11 @@ onmessage = async (event) => {
         } else if (message.type === 'rename') {
             rename(message.id, message.extension);
         } else if (message.type === 'filter') {
-            filter(message.id, message.query);
+            await filter(message.id, message.query);
         } else if (message.type === 'texts') {
             texts(message.id, message.puzzles);
+        } else if (message.type === 'map') {
+            map(message.id, message.puzzle);
         } else if (message.type === 'file') {
             file(message.id, message.puzzle);
         } else if (message.type === 'zip') {
