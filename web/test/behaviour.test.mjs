@@ -12,9 +12,10 @@ import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs
 import { after, before, describe, test } from 'node:test';
 import { createRequire } from 'node:module';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
-import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nativeBuild, nextFrames, openPage,
+import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nativeBuild, nextFrames,
          readAllCards, readdirSync, referenceMaps, root, runTool, scratchDir, servePage,
-         setExtension, settled, status, tool as cratewise, unzip, unzipTest, webBuild } from './harness.mjs';
+         setExtension, settled, status, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
+         writtenFile } from './harness.mjs';
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
@@ -36,20 +37,8 @@ after(async () => {
     server?.close();
 });
 
-async function withPage(body) {
-    const session = await openPage(browser, server.url, downloads);
-    try {
-        return await body(session, session.page);
-    } finally {
-        await session.close();
-    }
-}
-
-function written(name, content) {
-    const path = join(sets, name);
-    writeFileSync(path, content);
-    return path;
-}
+const withPage = (body) => withOpenPage(browser, server.url, downloads, body);
+const written = (name, content) => writtenFile(sets, name, content);
 
 async function axeViolations(page) {
     await page.addScriptTag({ content: axeSource });

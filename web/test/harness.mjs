@@ -206,6 +206,24 @@ export async function readAllCards(page) {
 
 // The native tool run in a fresh folder on a copy of the input called
 // name: its files (the input left out) and what it printed.
+// body(session, page) on a page of its own, which is closed afterwards
+// whatever body does.
+export async function withOpenPage(browser, url, downloads, body) {
+    const session = await openPage(browser, url, downloads);
+    try {
+        return await body(session, session.page);
+    } finally {
+        await session.close();
+    }
+}
+
+// A file written into dir with the given content; its path.
+export function writtenFile(dir, name, content) {
+    const path = join(dir, name);
+    writeFileSync(path, content);
+    return path;
+}
+
 export function runTool(input, name, extension) {
     const dir = scratchDir('tool');
     copyFileSync(input, join(dir, name));

@@ -5,10 +5,10 @@
 // hint, going to a puzzle of a large set, and the page on paper.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { chooseFile, join, launchBrowser, nativeBuild, nextFrames, openPage, readdirSync, root, runTool,
-         scratchDir, servePage, settled, webBuild } from './harness.mjs';
+import { chooseFile, join, launchBrowser, nativeBuild, nextFrames, readdirSync, root, runTool,
+         scratchDir, servePage, settled, webBuild, withOpenPage, writtenFile } from './harness.mjs';
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
@@ -29,20 +29,8 @@ after(async () => {
     server?.close();
 });
 
-async function withPage(body) {
-    const session = await openPage(browser, server.url, downloads);
-    try {
-        return await body(session, session.page);
-    } finally {
-        await session.close();
-    }
-}
-
-function written(name, content) {
-    const path = join(sets, name);
-    writeFileSync(path, content);
-    return path;
-}
+const withPage = (body) => withOpenPage(browser, server.url, downloads, body);
+const written = (name, content) => writtenFile(sets, name, content);
 
 // What the tool says last, as the page's status gives it.
 function toolSays(path, name) {
