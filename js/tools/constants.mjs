@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The numbers of the C interface's enumerations (statuses, scan paths,
 // parts) as named JavaScript constants, read out of the library's header,
-// so that the page's worker names every status and part and the header
-// stays their one source.
+// so that the package names every status and part and the header stays
+// their one source.
 //
-//   node tools/constants.mjs CRATEWISE_H OUTPUT_JS
+//   node tools/constants.mjs [--script] CRATEWISE_H OUTPUT_JS
+//
+// --script writes plain declarations for a classic script, not a module.
 //
 // Every enumerator must be written as `CRATEWISE_NAME = N`: one without its
 // number, or a name given twice, stops the build, as would a header with no
@@ -38,23 +40,24 @@ export function enumerations(header) {
     return found;
 }
 
-export function constantsModule(header) {
-    const lines = ['// Generated from include/cratewise/cratewise.h by web/tools/constants.mjs.', "'use strict';"];
+export function constantsModule(header, { script = false } = {}) {
+    const lines = ['// Generated from include/cratewise/cratewise.h by js/tools/constants.mjs.'];
     for (const { type, members } of enumerations(header)) {
         lines.push(`// ${type}`);
-        for (const [name, value] of members) lines.push(`const ${name} = ${value};`);
+        for (const [name, value] of members) lines.push(`${script ? '' : 'export '}const ${name} = ${value};`);
     }
     return `${lines.join('\n')}\n`;
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
-    const [headerPath, outputPath] = process.argv.slice(2);
+    const script = process.argv[2] === '--script';
+    const [headerPath, outputPath] = process.argv.slice(script ? 3 : 2);
     if (!headerPath || !outputPath) {
-        console.error('usage: node tools/constants.mjs CRATEWISE_H OUTPUT_JS');
+        console.error('usage: node tools/constants.mjs [--script] CRATEWISE_H OUTPUT_JS');
         process.exit(2);
     }
     try {
-        writeFileSync(outputPath, constantsModule(readFileSync(headerPath, 'utf8')));
+        writeFileSync(outputPath, constantsModule(readFileSync(headerPath, 'utf8'), { script }));
     } catch (error) {
         console.error(`constants: ${headerPath}: ${error.message}`);
         process.exit(1);

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Types of the cratewise package.
+
+/** Memory ran out: in the library's memory, or past what wasm32 addresses (4 GiB). */
+export class OutOfMemory extends RangeError {
+    /** The size of the allocation that failed, when it is known. */
+    readonly requestedBytes: number | undefined;
+}
+
+/** The parts of a puzzle. */
+export declare const Part: Readonly<{
+    /** Everything the tool writes for the puzzle after the set's header. */
+    WHOLE: 0;
+    /** Title and comment lines, and a blank line between them and the map. */
+    ABOVE_MAP: 1;
+    /** The map's rows. */
+    MAP: 2;
+    /** Notes, and any text down to the next puzzle. */
+    BELOW_MAP: 3;
+}>;
+export type Part = (typeof Part)[keyof typeof Part];
+export type PartLike = Part | 'whole' | 'above_map' | 'map' | 'below_map';
+
+export interface Progress {
+    phase: 'reading' | 'analysing';
+    done: number;
+    total: number;
+}
+
+export interface LoadOptions {
+    /** What the files are named after: a File's name, else "collection". */
+    name?: string;
+    /** Keep the puzzles, with an empty header, when the header search runs out of memory. */
+    keepPuzzlesWithoutHeader?: boolean;
+    /** Cancels the read of a Blob. */
+    signal?: AbortSignal;
+    onProgress?: (progress: Progress) => void;
+}
+
+export interface ZipOptions {
+    /** Called as files go into the zip. */
+    onProgress?: (filesDone: number, files: number) => void;
+}
+
+export interface FileNameTable {
+    /** Name k is at k * stride, `length` bytes of UTF-8. */
+    bytes: Uint8Array;
+    length: number;
+    stride: number;
+}
+
+export interface LineOptions {
+    /** Keep each line's LF, CR LF or CR. */
+    withEnds?: boolean;
+    /** Leave out the lines at either end that are blank. */
+    trimBlank?: boolean;
+}
+
+/** Reads a collection from bytes, or from a Blob or File straight into the library's memory. */
+export function load(
+    source: Uint8Array | ArrayBuffer | ArrayBufferView | Blob,
+    options?: LoadOptions,
+): Promise<Collection>;
+
+/** Bytes (or lines, joined by "\n") as text: UTF-8 where valid, Latin-1 where not. */
+export function text(data: Uint8Array | readonly Uint8Array[]): string;
+
+/** Bytes as Latin-1: byte b is U+00b. */
+export function latin1(data: Uint8Array): string;
+
+/** The library's version, such as "0.6.0". */
+export function libraryVersion(): Promise<string>;
+
+export class Collection {
+    private constructor();
+    /** What the files are named after. */
+    readonly name: string;
+    /** The number of bytes the collection was read from. */
+    readonly size: number;
+    readonly puzzles: Puzzles;
+    /** Whether the text gives files: more than one map. */
+    readonly splits: boolean;
+    /** The bytes every file starts with; empty when there is none. */
+    readonly header: Uint8Array;
+    readonly headerSearchFailed: boolean;
+    /** Whether the set writes each title directly above its map. */
+    readonly titlesTouchMaps: boolean;
+    /** The stem of the files' names; the zip is named stem + ".zip". */
+    readonly stem: string;
+    /** Every file's name, as the tool names them. */
+    fileNames(extension?: string): string[];
+    /** Every file's name in one buffer, for moving between threads. */
+    fileNameTable(extension?: string): FileNameTable;
+    /** The zip of the tool's files, as a stream made as it is read. */
+    zipStream(extension?: string, options?: ZipOptions): ReadableStream<Uint8Array>;
+    /** The whole zip at once. */
+    zip(extension?: string, options?: ZipOptions): Promise<Uint8Array>;
+    /** Gives back the library's memory; the collection cannot be read afterwards. */
+    free(): void;
+}
+
+export class Puzzles implements Iterable<Puzzle> {
+    private constructor();
+    readonly length: number;
+    /** Puzzle k from 0; negative counts from the end; undefined outside. */
+    at(k: number): Puzzle | undefined;
+    [Symbol.iterator](): Iterator<Puzzle>;
+}
+
+export class Puzzle {
+    private constructor();
+    /** Its place in the collection, from 0. */
+    readonly index: number;
+    /** Its number, from 1, as its file is numbered. */
+    readonly number: number;
+    readonly collection: Collection;
+    readonly aboveMap: Uint8Array[];
+    readonly mapRows: Uint8Array[];
+    readonly notes: Uint8Array[];
+    readonly width: number;
+    readonly height: number;
+    readonly boxes: number;
+    readonly goals: number;
+    readonly players: number;
+    readonly isHexoban: boolean;
+    /** Where a part begins and ends in the text. */
+    span(part?: PartLike): [number, number];
+    partBytes(part?: PartLike): Uint8Array;
+    lineCount(part?: PartLike): number;
+    lines(part?: PartLike, options?: LineOptions): Uint8Array[];
+    fileName(extension?: string): string;
+    fileBytes(): Uint8Array;
+}

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// The library compiled to WebAssembly, started once per JavaScript realm
+// (a page, a worker, a Node process) and shared by every collection there.
+// The module is standalone: it imports only a notice that its memory grew
+// and an exit it never takes, so this file is the whole of its glue, and
+// it runs the same in Node, in a browser and in a worker, with nothing to
+// fetch and nothing for a bundler to resolve.
+import { wasmBase64 } from './wasm.js';
+import { CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
+
+// A size_t or pointer of wasm32.
+const SIZE_BYTES = 4;
+
+const utf8 = new TextEncoder();
+const utf8Names = new TextDecoder();
+
+/** Memory ran out: in the library's memory, or past what wasm32 addresses. */
+export class OutOfMemory extends RangeError {
+    constructor(requestedBytes) {
+        super(requestedBytes === undefined ? 'out of memory'
+            : `out of memory (${requestedBytes} bytes were asked for)`);
+        this.name = 'OutOfMemory';
+        /** The size of the allocation that failed, when it is known. */
+        this.requestedBytes = requestedBytes;
+    }
+}
+
+function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+}
+
+class Library {
+    constructor(exports) {
+        this.calls = exports;
+        this.memory = exports.memory;
+        this.refresh();
+    }
+
+    // The views of the memory are made again whenever it grows, which any
+    // call that allocates may do.
+    refresh() {
+        this.heapView = new Uint8Array(this.memory.buffer);
+        this.dataView = new DataView(this.memory.buffer);
+    }
+
+    get heap() {
+        if (this.heapView.buffer !== this.memory.buffer) this.refresh();
+        return this.heapView;
+    }
+
+    get view() {
+        if (this.dataView.buffer !== this.memory.buffer) this.refresh();
+        return this.dataView;
+    }
+
+    // wasm32 gives size_t and pointers as signed i32: past 2 GiB they
+    // would read as negative numbers.
+    size(value) {
+        return value >>> 0;
+    }
+
+    sizeAt(pointer) {
+        return this.view.getUint32(pointer, true);
+    }
+
+    allocate(bytes) {
+        const pointer = this.size(this.calls.malloc(Math.max(bytes, 1)));
+        if (pointer === 0) throw new OutOfMemory(bytes);
+        return pointer;
+    }
+
+    free(pointer) {
+        if (pointer) this.calls.free(pointer);
+    }
+
+    // Runs use with memory of the given size, freed afterwards.
+    withMemory(bytes, use) {
+        const pointer = this.allocate(bytes);
+        try {
+            return use(pointer);
+        } finally {
+            this.free(pointer);
+        }
+    }
+
+    withSizeAnswer(use) {
+        return this.withMemory(SIZE_BYTES, use);
+    }
+
+    // A NUL-terminated copy of a string's UTF-8, for as long as use runs.
+    withCString(text, use) {
+        const bytes = utf8.encode(text);
+        if (bytes.includes(0)) throw new TypeError(`${JSON.stringify(text)} holds a NUL character`);
+        return this.withMemory(bytes.length + 1, (pointer) => {
+            this.heap.set(bytes, pointer);
+            this.heap[pointer + bytes.length] = 0;
+            return use(pointer);
+        });
+    }
+
+    cStringAt(pointer) {
+        const heap = this.heap;
+        let end = pointer;
+        while (heap[end] !== 0) ++end;
+        return utf8Names.decode(heap.subarray(pointer, end));
+    }
+
+    statusText(status) {
+        return this.cStringAt(this.size(this.calls.cratewise_status_text(status)));
+    }
+
+    // Throws for a status that is not CRATEWISE_OK.
+    check(status, what) {
+        if (status === CRATEWISE_OK) return;
+        if (status === CRATEWISE_ERROR_NO_MEMORY) throw new OutOfMemory();
+        throw new Error(`the library answered "${this.statusText(status)}" for ${what}`);
+    }
+
+    // A string the library writes the way cratewise_puzzle_file_name and
+    // cratewise_file_stem do: sized by a first call, then written.
+    writtenString(what, call) {
+        return this.withSizeAnswer((length) => {
+            const sizing = call(0, 0, length);
+            if (sizing !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) this.check(sizing, what);
+            const size = this.sizeAt(length);
+            return this.withMemory(size + 1, (buffer) => {
+                this.check(call(buffer, size + 1, length), what);
+                return utf8Names.decode(this.heap.subarray(buffer, buffer + size));
+            });
+        });
+    }
+}
+
+let started = null;
+
+/** The library of this realm, started on the first call. */
+export function library() {
+    if (!started) {
+        let instance = null;
+        const imports = {
+            env: { emscripten_notify_memory_growth: () => instance?.refresh() },
+            wasi_snapshot_preview1: {
+                proc_exit: (status) => {
+                    throw new Error(`the library exited with status ${status}`);
+                },
+            },
+        };
+        started = WebAssembly.instantiate(decodeBase64(wasmBase64), imports).then((made) => {
+            instance = new Library(made.instance.exports);
+            made.instance.exports._initialize();
+            return instance;
+        });
+    }
+    return started;
+}

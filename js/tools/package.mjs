@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Puts the npm package together in a folder, ready for `npm pack`: the
+// module's own files, the library's WebAssembly inside a module of its own
+// (as base64, so that it loads the same in Node, in a browser and from any
+// bundler, with no file to fetch), the library's constants read out of its
+// header, and the manifest with the project's version.
+//
+//   node tools/package.mjs WASM CRATEWISE_H VERSION OUTPUT_DIR
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { constantsModule } from './constants.mjs';
+
+const [wasmPath, headerPath, version, output] = process.argv.slice(2);
+if (!wasmPath || !headerPath || !version || !output) {
+    console.error('usage: node tools/package.mjs WASM CRATEWISE_H VERSION OUTPUT_DIR');
+    process.exit(2);
+}
+const js = join(dirname(fileURLToPath(import.meta.url)), '..');
+
+rmSync(output, { recursive: true, force: true });
+mkdirSync(output, { recursive: true });
+const manifest = JSON.parse(readFileSync(join(js, 'package.in.json'), 'utf8'));
+const files = ['cratewise.js', 'library.js', 'zip.js', 'wasm.js', 'constants.js', 'cratewise.d.ts',
+               'README.md', 'LICENSE'];
+writeFileSync(join(output, 'package.json'),
+              `${JSON.stringify({ name: manifest.name, version, ...manifest, files }, null, 2)}\n`);
+for (const file of ['cratewise.js', 'library.js', 'zip.js']) copyFileSync(join(js, 'src', file), join(output, file));
+copyFileSync(join(js, 'cratewise.d.ts'), join(output, 'cratewise.d.ts'));
+copyFileSync(join(js, 'README.md'), join(output, 'README.md'));
+copyFileSync(join(js, '..', 'LICENSE'), join(output, 'LICENSE'));
+writeFileSync(join(output, 'constants.js'), constantsModule(readFileSync(headerPath, 'utf8')));
+const wasm = readFileSync(wasmPath).toString('base64');
+writeFileSync(join(output, 'wasm.js'),
+              `// The Cratewise library ${version}, compiled to WebAssembly (base64).\n` +
+              `export const wasmBase64 =\n    '${wasm}';\n`);
