@@ -82,6 +82,8 @@ export class Collection {
     readonly splits: boolean;
     /** The bytes every file starts with; empty when there is none. */
     readonly header: Uint8Array;
+    /** The header's lines, as the library cuts them. */
+    headerLines(options?: { withEnds?: boolean }): Uint8Array[];
     readonly headerSearchFailed: boolean;
     /** Whether the set writes each title directly above its map. */
     readonly titlesTouchMaps: boolean;
@@ -93,6 +95,8 @@ export class Collection {
     fileNameTable(extension?: string): FileNameTable;
     /** The zip of the tool's files, as a stream made as it is read. */
     zipStream(extension?: string, options?: ZipOptions): ReadableStream<Uint8Array>;
+    /** The size in bytes of the zip zipStream writes, found without writing it. */
+    zipSize(extension?: string): number;
     /** The whole zip at once. */
     zip(extension?: string, options?: ZipOptions): Promise<Uint8Array>;
     /** Gives back the library's memory; the collection cannot be read afterwards. */

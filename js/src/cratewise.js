@@ -5,7 +5,7 @@
 // as the library gives it, and the zip of the files the cratewise tool
 // writes. One ES module for Node and for browsers.
 import { library, OutOfMemory } from './library.js';
-import { zipBlocks } from './zip.js';
+import { zipBlocks, zipSize } from './zip.js';
 import {
     CRATEWISE_ERROR_BUFFER_TOO_SMALL, CRATEWISE_ERROR_NO_MEMORY,
     CRATEWISE_PART_WHOLE, CRATEWISE_PART_ABOVE_MAP, CRATEWISE_PART_MAP, CRATEWISE_PART_BELOW_MAP,
@@ -209,6 +209,20 @@ export class Collection {
         return this._bytes(0, this._lib.size(this._lib.calls.cratewise_collection_header_end(this._handle)));
     }
 
+    /** The header's lines, as the library cuts them; options as for Puzzle.lines. */
+    headerLines({ withEnds = false } = {}) {
+        const lib = this._lib;
+        const { calls } = lib;
+        const handle = this._handle;
+        const end = lib.size(calls.cratewise_collection_header_end(handle));
+        const lines = [];
+        for (let line = 0; line < end; line = lib.size(calls.cratewise_line_end(handle, line))) {
+            const lineEnd = withEnds ? calls.cratewise_line_end(handle, line) : calls.cratewise_line_body_end(handle, line);
+            lines.push(this._bytes(line, lib.size(lineEnd)));
+        }
+        return lines;
+    }
+
     /** Whether the header search ran out of memory (with keepPuzzlesWithoutHeader). */
     get headerSearchFailed() {
         return this._lib.calls.cratewise_collection_header_search_failed(this._handle) !== 0;
@@ -291,14 +305,18 @@ export class Collection {
         const pending = [];
         const steps = zipBlocks(count, name, (k) => files.of(k), (block) => pending.push(block));
         let step = { done: false };
+        let resumed = Date.now();
         return new ReadableStream({
             pull: async (controller) => {
-                const started = Date.now();
                 while (pending.length === 0 && !step.done) {
+                    // However the stream is read, other tasks (a message that
+                    // cancels it, a page to draw) get their turn now and then.
+                    if (Date.now() - resumed > ZIP_SLICE_MS) {
+                        await new Promise((resume) => setTimeout(resume, 0));
+                        resumed = Date.now();
+                    }
                     step = steps.next();
                     if (!step.done) onProgress?.(step.value, count);
-                    // A long run of small files lets other tasks in between blocks.
-                    if (Date.now() - started > ZIP_SLICE_MS) await new Promise((resume) => setTimeout(resume, 0));
                 }
                 if (pending.length > 0) controller.enqueue(pending.shift());
                 if (step.done && pending.length === 0) {
@@ -312,6 +330,19 @@ export class Collection {
                 files.free();
             },
         }, { highWaterMark: 0 });
+    }
+
+    /** The size in bytes of the zip zipStream writes, found without writing it. */
+    zipSize(extension = DEFAULT_EXTENSION) {
+        if (!this.splits) throw new Error('this collection gives no files');
+        const lib = this._lib;
+        const handle = this._handle;
+        const nameLength = this.#count === 0 ? 0 : new TextEncoder().encode(this.puzzles.at(0).fileName(extension)).length;
+        return lib.withSizeAnswer((answer) => zipSize(this.#count, nameLength, (k) => {
+            const status = lib.calls.cratewise_puzzle_file_bytes(handle, k, 0, 0, answer);
+            if (status !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) lib.check(status, `the size of file ${k + 1}`);
+            return lib.sizeAt(answer);
+        }));
     }
 
     /** The whole zip, as zipStream gives it, in one Uint8Array. */

@@ -86,7 +86,9 @@ for (const set of sets) {
                 return;
             }
             const zipPath = join(scratchDir('zip'), `${collection.stem}.zip`);
-            writeFileSync(zipPath, await collection.zip(set.extension));
+            const zip = await collection.zip(set.extension);
+            assert.equal(collection.zipSize(set.extension), zip.length, 'the zip is the size it was said to be');
+            writeFileSync(zipPath, zip);
             assert.equal(unzipTest(zipPath).status, 0, unzipTest(zipPath).stdout);
             const { dir } = runTool(set.input, set.name, set.extension);
             assert.deepEqual(compareFolders(dir, unzip(zipPath)), []);
@@ -106,8 +108,9 @@ test('a zip of more than 65,535 files takes the ZIP64 records, read back whole b
     const zipPath = join(dir, 'many.zip');
     const progress = [];
     writeFileSync(zipPath, await collection.zip('xsb', { onProgress: (done, all) => progress.push([done, all]) }));
-    collection.free();
     const zip = readFileSync(zipPath);
+    assert.equal(collection.zipSize(), zip.length);
+    collection.free();
     assert.equal(zip.readUInt32LE(zip.length - 22 - 20 - 56), 0x06064b50, 'the ZIP64 end record');
     assert.equal(zip.readUInt16LE(zip.length - 22 + 10), 0xffff, 'the plain end record defers the count');
     assert.deepEqual(progress.at(-1), [70000, 70000]);

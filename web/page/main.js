@@ -5,7 +5,7 @@
 // (rows, size, boxes, layout) comes from the library in the worker.
 'use strict';
 
-/* global drawMap, drawRaster, mapColumns */
+/* global drawMap, drawRaster, mapColumns, openPuzzle */
 
 const $ = (id) => document.getElementById(id);
 const view = {
@@ -23,6 +23,7 @@ const view = {
     status: $('status'),
     progress: $('progress'),
     downloadAll: $('download-all'),
+    cancelZip: $('cancel-zip'),
     summary: $('summary'),
     notice: $('notice'),
     headerSection: $('set-header-section'),
@@ -126,6 +127,7 @@ function clearView() {
     mapsWanted.clear();
     asked.clear();
     view.downloadAll.disabled = true;
+    view.cancelZip.hidden = true;
     view.filter.disabled = true;
     view.goToNumber.disabled = true;
     view.goToButton.disabled = true;
@@ -249,6 +251,7 @@ function setNames(message) {
     set.nameLength = message.nameLength;
     set.nameStride = message.nameStride;
     set.stem = message.stem;
+    set.zipSize = message.zipSize;
 }
 
 function showHeader() {
@@ -419,14 +422,18 @@ function textBlock(className, lines, label) {
     return block;
 }
 
+// The title is the first line above the map; a puzzle with none there
+// may name itself in a line of its notes that begins with "Title:".
+function cardTitle({ above, below }) {
+    return above.length > 0 ? above[0] : below.find((line) => line.startsWith('Title:'));
+}
+
 async function fillCard(card, k) {
     const mine = set;
     const text = await puzzleText(k);
     if (set !== mine || !card.isConnected) return;
     const { above, below } = text;
-    // The title is the first line above the map; a puzzle with none there
-    // may name itself in a line of its notes that begins with "Title:".
-    const titleLine = above.length > 0 ? above[0] : below.find((line) => line.startsWith('Title:'));
+    const titleLine = cardTitle(text);
     if (titleLine !== undefined) {
         const title = document.createElement('p');
         title.className = 'title';
@@ -467,6 +474,7 @@ async function fillCard(card, k) {
     card.append(facts);
     const actions = document.createElement('div');
     actions.className = 'actions';
+    actions.append(actionButton('open', 'Open', `Open puzzle ${k + 1}`, k));
     if (set.filesFit) {
         actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
     }
@@ -545,21 +553,119 @@ async function copyMap(k) {
     view.notice.textContent = `The map of puzzle ${k + 1} was copied.`;
 }
 
+// A card opened large, to be read whole and played; when it closes, the
+// focus goes back to what had it, or else to the card.
+async function openCard(k) {
+    const mine = set;
+    const before = document.activeElement;
+    const text = await puzzleText(k);
+    if (set !== mine) return;
+    openPuzzle({
+        number: k + 1,
+        fileName: fileName(k),
+        title: cardTitle(text),
+        text,
+        hex: drawsHexagons(),
+        fullRows: () => fullMapRows(k),
+        returnFocus() {
+            if (before && before !== document.body && before.isConnected) {
+                before.focus();
+                return;
+            }
+            const card = view.puzzles.querySelector(`[data-puzzle="${k + 1}"]`);
+            if (!card) {
+                goToPuzzle(k + 1);
+                return;
+            }
+            card.tabIndex = -1;
+            card.focus();
+        },
+    });
+}
+
 view.puzzles.addEventListener('click', (event) => {
+    if (!set) return;
     const button = event.target.closest('button[data-action]');
-    if (!button || !set) return;
-    const k = Number(button.dataset.index);
-    if (button.dataset.action === 'download') downloadPuzzle(k);
-    else copyMap(k);
+    if (button) {
+        const k = Number(button.dataset.index);
+        if (button.dataset.action === 'download') downloadPuzzle(k);
+        else if (button.dataset.action === 'open') openCard(k);
+        else copyMap(k);
+        return;
+    }
+    // A click on the card opens it, unless it ended a selection of its text.
+    const card = event.target.closest('[data-puzzle]');
+    if (card && window.getSelection().isCollapsed) openCard(Number(card.dataset.puzzle) - 1);
 });
 
-view.downloadAll.addEventListener('click', () => {
+// Enter or Space on a card with the focus (one gone to, or clicked) opens it.
+view.puzzles.addEventListener('keydown', (event) => {
+    if (!set || (event.key !== 'Enter' && event.key !== ' ')) return;
+    if (!event.target.matches('[data-puzzle], [data-puzzle] .title, [data-puzzle] .file-name')) return;
+    event.preventDefault();
+    openCard(Number(event.target.closest('[data-puzzle]').dataset.puzzle) - 1);
+});
+
+// Without a file to write to, the zip is kept as a Blob: past this many
+// bytes Chromium's store of Blobs may give up, so a larger zip is not
+// started. Written into a file the user picks, where the browser lets the
+// page ask for one, a zip has no such limit; that is done for zips of more
+// than PICK_A_FILE_FROM bytes, which would take long to hand over as a
+// download.
+const LARGEST_ZIP_BLOB = 2 ** 31;
+const PICK_A_FILE_FROM = 256 << 20;
+
+function zipTooLarge() {
+    setStatus('error', `${set.stem}.zip (${sizeText(set.zipSize)}) is too large for this browser's memory: ` +
+              'use the cratewise tool.');
+}
+
+// The file the zip is written into, or null for a download; undefined when
+// the user closed the picker.
+async function zipTarget() {
+    if (set.zipSize <= PICK_A_FILE_FROM || typeof window.showSaveFilePicker !== 'function') return null;
+    try {
+        return await window.showSaveFilePicker({
+            suggestedName: `${set.stem}.zip`,
+            types: [{ description: 'Zip archive', accept: { 'application/zip': ['.zip'] } }],
+        });
+    } catch (error) {
+        return error && error.name === 'AbortError' ? undefined : null;
+    }
+}
+
+function zipEnded() {
+    showProgress(null);
+    view.downloadAll.disabled = false;
+    view.cancelZip.hidden = true;
+}
+
+view.downloadAll.addEventListener('click', async () => {
     if (!set || !set.splits) return;
+    const asked = set;
     view.downloadAll.disabled = true;
+    const target = await zipTarget();
+    if (set !== asked) return;
+    if (target === undefined) {
+        view.downloadAll.disabled = false;
+        setStatus('ready', `${set.stem}.zip was not saved.`);
+        return;
+    }
+    if (!target && set.zipSize > LARGEST_ZIP_BLOB) {
+        view.downloadAll.disabled = false;
+        zipTooLarge();
+        return;
+    }
     setStatus('working', `Building ${set.stem}.zip…`);
     showProgress(0);
+    view.cancelZip.hidden = false;
     window.cratewiseFigures.zipAskedAt = performance.now();
-    worker.postMessage({ type: 'zip', id: set.id });
+    worker.postMessage({ type: 'zip', id: set.id, target });
+});
+
+view.cancelZip.addEventListener('click', () => {
+    if (!set) return;
+    worker.postMessage({ type: 'cancel-zip', id: set.id });
 });
 
 function receive(event) {
@@ -593,17 +699,19 @@ function receive(event) {
     } else if (message.type === 'zip') {
         window.cratewiseFigures.zipMilliseconds = message.milliseconds;
         window.cratewiseFigures.zipDoneAt = performance.now();
-        showProgress(null);
-        saveBlob(message.blob, message.name);
-        setStatus('done', `${message.name}: ${message.files} files, ${sizeText(message.blob.size)}.`);
-        view.downloadAll.disabled = false;
+        zipEnded();
+        if (!message.saved) saveBlob(message.blob, message.name);
+        setStatus('done', `${message.name}: ${message.files} files, ${sizeText(message.bytes)}` +
+                  `${message.saved ? ', saved' : ''}.`);
+    } else if (message.type === 'zip-cancelled') {
+        zipEnded();
+        setStatus('ready', `${set.stem}.zip was cancelled.`);
     } else if (message.type === 'error') {
         showProgress(null);
         if (message.request === 'zip') {
-            view.downloadAll.disabled = false;
-            setStatus('error', message.tooLarge
-                ? `The zip of ${set.inputName} does not fit in this browser's memory.`
-                : `The zip could not be built: ${message.message}`);
+            zipEnded();
+            if (message.tooLarge) zipTooLarge();
+            else setStatus('error', `The zip could not be built: ${message.message}`);
             return;
         }
         if (message.request === 'file') {

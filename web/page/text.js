@@ -1,29 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Text for people: a collection's bytes stay as they are in every file, but
 // the page shows them decoded, each line (as the library cuts it) as UTF-8
-// where it is valid UTF-8 and as Latin-1 where it is not. The worker's.
-'use strict';
+// where it is valid UTF-8 and as Latin-1 where it is not (the package's
+// text()), and a very long line cut. The worker's.
+import { latin1, text as decodeLine } from 'cratewise';
+
+export { decodeLine, latin1 };
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
-
-// Latin-1 proper: byte b is U+00b. (The Encoding Standard's "latin1" label
-// names windows-1252, which differs in 0x80-0x9F.)
-function latin1(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    }
-    return text;
-}
-
-// One line's bytes, without its line end, decoded.
-function decodeLine(bytes) {
-    try {
-        return utf8Strict.decode(bytes);
-    } catch {
-        return latin1(bytes);
-    }
-}
 
 // A line longer than LONGEST_SHOWN_LINE characters is shown cut to its
 // first CUT_LINE_SHOWS, followed by its full length: a title of tens of
@@ -46,7 +30,7 @@ function validUtf8(bytes) {
 
 // One line's bytes, without its line end, decoded as decodeLine does, and
 // cut when long: the first characters, then "… (40,000,000 characters)".
-function shownLine(bytes) {
+export function shownLine(bytes) {
     if (bytes.length <= LONGEST_SHOWN_LINE) return decodeLine(bytes);
     if (!validUtf8(bytes)) {
         return `${latin1(bytes.subarray(0, CUT_LINE_SHOWS))}… (${bytes.length.toLocaleString('en-US')} characters)`;

@@ -1,48 +1,53 @@
 // SPDX-License-Identifier: MIT
 // Puts the page into one file: the stylesheet, the script, the tiles, and
-// the worker with fflate, the library's module (its wasm inside) and the
-// library's constants (tools/constants.mjs) as the text of a script element
-// that the page starts as a Blob worker, so the page works from file:// as
-// well as served. It stops when the worker names a constant the header does
-// not define or calls a function the module does not export.
+// the worker (page/worker.js, with the cratewise package it is written on,
+// the library's WebAssembly inside, bundled by esbuild) as the text of a
+// script element that the page starts as a Blob worker, so the page works
+// from file:// as well as served. The page's own code reaches the library
+// only through the package: it stops when that code calls the library's
+// functions or compares a status with a number.
 //
-//   node tools/bundle.mjs MODULE_JS CONSTANTS_JS OUTPUT_HTML
+//   node tools/bundle.mjs PACKAGE_DIR OUTPUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import vm from 'node:vm';
+import { buildSync } from 'esbuild';
 
-const [modulePath, constantsPath, outputPath] = process.argv.slice(2);
-if (!modulePath || !constantsPath || !outputPath) {
-    console.error('usage: node tools/bundle.mjs MODULE_JS CONSTANTS_JS OUTPUT_HTML');
+const [packageDir, outputPath] = process.argv.slice(2);
+if (!packageDir || !outputPath) {
+    console.error('usage: node tools/bundle.mjs PACKAGE_DIR OUTPUT_HTML');
     process.exit(2);
 }
 const web = join(dirname(fileURLToPath(import.meta.url)), '..');
 const read = (path) => readFileSync(join(web, path), 'utf8');
-
-const fflate = readFileSync(join(web, 'node_modules/fflate/umd/index.js'), 'utf8');
-const module = readFileSync(modulePath, 'utf8');
-const constants = readFileSync(constantsPath, 'utf8');
-const workerOwn = [read('page/text.js'), read('page/worker.js')];
-const worker = [fflate, module, constants, ...workerOwn].join('\n;\n');
-const script = [read('page/map_picture.js'), read('page/main.js')].join('\n');
 
 function fail(text) {
     console.error(`bundle: ${text}`);
     process.exit(1);
 }
 
-// The page's own code names the library's numbers only through the
-// constants, and calls only what the module exports.
-const defined = new Set([...constants.matchAll(/^const (CRATEWISE_\w+) = /gm)].map((m) => m[1]));
+// The worker as a classic script: the page starts it from a Blob, where a
+// module worker could not import anything.
+const bundled = buildSync({
+    entryPoints: [join(web, 'page/worker.js')],
+    bundle: true,
+    format: 'iife',
+    target: 'es2022',
+    minify: true,
+    legalComments: 'none',
+    alias: { cratewise: join(packageDir, 'cratewise.js') },
+    write: false,
+    logLevel: 'error',
+});
+const worker = bundled.outputFiles[0].text;
+const workerOwn = [read('page/text.js'), read('page/worker.js')];
+const script = [read('page/map_picture.js'), read('page/player.js'), read('page/puzzle_view.js'), read('page/main.js')].join('\n');
+
 for (const code of [...workerOwn, script]) {
-    for (const [name] of code.matchAll(/\bCRATEWISE_\w+/g)) {
-        if (!defined.has(name)) fail(`${name} is not a constant of the library's header`);
-    }
-    for (const [, name] of code.matchAll(/\b(?:library|module)\.(_\w+)\s*\(/g)) {
-        if (!module.includes(`Module["${name}"]`)) fail(`the module does not export ${name}`);
-    }
+    const direct = code.match(/\bcratewise_\w+|\bCRATEWISE_\w+|\bcalls\.\w+/);
+    if (direct) fail(`the page's code reaches into the library: ${direct[0]}`);
     const numbered = code.match(/\bstatus\s*[!=]==?\s*\d/);
     if (numbered) fail(`a status compared with a number: ${numbered[0]}`);
 }

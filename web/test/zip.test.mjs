@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// "Download all" at its limits: a zip too large to be kept as a Blob is
+// refused before it is started, with the message that sends the player to
+// the tool; a zip being made shows its progress moving and can be
+// cancelled, leaving the page ready to make it again; and a set of tens of
+// thousands of files still gives exactly the tool's files.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { after, before, test } from 'node:test';
+import { chooseFile, compareFolders, join, launchBrowser, nativeBuild, readdirSync, runTool, scratchDir,
+         servePage, settled, status, unzip, withOpenPage, writtenFile } from './harness.mjs';
+
+const TIMEOUT = { timeout: 300_000 };
+let browser;
+let server;
+let dir;
+
+before(async () => {
+    browser = await launchBrowser();
+    server = await servePage();
+    dir = scratchDir('zip');
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+// A set whose every file repeats a header of headerBytes: its zip is about
+// puzzles times that, from a text of little more than one header.
+function headerHeavySet(puzzles, headerBytes) {
+    const line = `${'Notes of the author, kept at the top of every file. '.repeat(2)}\n`;
+    const header = line.repeat(Math.ceil(headerBytes / line.length));
+    const parts = [header, '\n'];
+    for (let k = 1; k <= puzzles; ++k) parts.push(`; ${k}\n#####\n#@$.#\n#####\n\n`);
+    return parts.join('');
+}
+
+// The page as browsers without a save picker (Firefox, Safari) see it:
+// every zip is handed over as a Blob.
+async function withoutSavePicker(page) {
+    await page.evaluateOnNewDocument(() => {
+        delete window.showSaveFilePicker;
+    });
+    await page.reload();
+}
+
+// A save picker that picks a file of the page's own private file system,
+// as a person picking a file would hand the page a writable file.
+async function withPrivateFilePicker(page) {
+    await page.evaluateOnNewDocument(() => {
+        window.showSaveFilePicker = async ({ suggestedName }) => {
+            window.pickedName = suggestedName;
+            const folder = await navigator.storage.getDirectory();
+            return folder.getFileHandle(suggestedName, { create: true });
+        };
+    });
+    await page.reload();
+}
+
+// What the status says once the zip asked for has ended, one way or another.
+async function zipEnd(page) {
+    await page.waitForFunction(() => {
+        const shown = document.querySelector('#status');
+        return shown.dataset.state !== 'working' && /\.zip[: ]/.test(shown.textContent);
+    }, { timeout: 240_000, polling: 20 });
+    return status(page);
+}
+
+async function zipState(page) {
+    return page.evaluate(() => ({
+        downloadDisabled: document.querySelector('#download-all').disabled,
+        cancelHidden: document.querySelector('#cancel-zip').hidden,
+        progress: document.querySelector('#progress').hidden ? null : document.querySelector('#progress').value,
+    }));
+}
+
+test('a zip past what a Blob can hold is refused before it starts, with the tool named', TIMEOUT,
+     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+         await withoutSavePicker(page);
+         // 22,000 files of 100 KB: a zip of 2.2 GB from a text of under 1 MB.
+         const input = writtenFile(dir, 'heavy.txt', headerHeavySet(22_000, 100_000));
+         await chooseFile(page, input);
+         assert.equal((await settled(page)).state, 'done');
+         await page.click('#download-all');
+         const refused = await zipEnd(page);
+         assert.equal(refused.state, 'error');
+         assert.match(refused.text,
+                      /^heavy\.zip \(2\d{3} MB\) is too large for this browser's memory: use the cratewise tool\.$/);
+         assert.deepEqual(await zipState(page), { downloadDisabled: false, cancelHidden: true, progress: null });
+         assert.deepEqual(session.errors, []);
+     }));
+
+const downloads = scratchDir('cancelled');
+test('a zip being made shows its progress moving and stops when cancelled', TIMEOUT,
+     () => withOpenPage(browser, server.url, downloads, async (session, page) => {
+         await withoutSavePicker(page);
+         // 12,000 files of 60 KB: a zip of 720 MB that takes seconds to make.
+         const input = writtenFile(dir, 'long.txt', headerHeavySet(12_000, 60_000));
+         await chooseFile(page, input);
+         assert.equal((await settled(page)).state, 'done');
+         await page.click('#download-all');
+         await page.waitForFunction(() => document.querySelector('#progress').value > 0, { timeout: 60_000, polling: 10 });
+         const first = (await zipState(page)).progress;
+         await page.waitForFunction((was) => document.querySelector('#progress').value > was,
+                                    { timeout: 60_000, polling: 10 }, first);
+         const during = await zipState(page);
+         assert.equal(during.cancelHidden, false, 'a Cancel button while zipping');
+         assert.ok(during.progress < 1, 'the zip is still being made');
+         await page.click('#cancel-zip');
+         await page.waitForFunction(() => document.querySelector('#status').dataset.state !== 'working',
+                                    { timeout: 60_000, polling: 10 });
+         assert.deepEqual(await status(page), { state: 'ready', text: 'long.zip was cancelled.' });
+         assert.deepEqual(await zipState(page), { downloadDisabled: false, cancelHidden: true, progress: null });
+         assert.deepEqual(readdirSync(downloads), []);
+         // Asked again, the zip is made whole.
+         await page.click('#download-all');
+         const again = await zipEnd(page);
+         assert.equal(again.state, 'done');
+         assert.match(again.text, /^long\.zip: 12000 files, 72\d MB\.$/);
+         assert.deepEqual(session.errors, []);
+     }));
+
+test('a zip of 70,000 files, past the count of a plain zip, holds exactly the tool\'s files', TIMEOUT,
+     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+         const input = join(dir, 'many.txt');
+         execFileSync('sh', ['-c', `"${join(nativeBuild, 'bench/gen')}" 70000 --seed 4 > "${input}"`],
+                      { timeout: 60_000 });
+         await chooseFile(page, input);
+         assert.equal((await settled(page)).state, 'done');
+         const zip = session.download('many.zip');
+         await page.click('#download-all');
+         const done = await zipEnd(page);
+         assert.equal(done.state, 'done');
+         assert.match(done.text, /^many\.zip: 70000 files, /);
+         assert.deepEqual(compareFolders(runTool(input, 'many.txt').dir, unzip(await zip)), []);
+         assert.deepEqual(session.errors, []);
+     }));
+
+test('a large zip is written into the file picked for it, and holds exactly the tool\'s files', TIMEOUT,
+     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+         await withPrivateFilePicker(page);
+         // 5,000 files of 60 KB: a zip of 300 MB, past what is handed over as a download.
+         const input = writtenFile(dir, 'picked.txt', headerHeavySet(5_000, 60_000));
+         await chooseFile(page, input);
+         assert.equal((await settled(page)).state, 'done');
+         await page.click('#download-all');
+         const done = await zipEnd(page);
+         assert.equal(done.state, 'done');
+         assert.match(done.text, /^picked\.zip: 5000 files, 3\d\d MB, saved\.$/);
+         assert.equal(await page.evaluate(() => window.pickedName), 'picked.zip');
+         // The file written, handed back out of the private file system as a download.
+         const zip = session.download('picked.zip');
+         await page.evaluate(async () => {
+             const folder = await navigator.storage.getDirectory();
+             const written = await (await folder.getFileHandle('picked.zip')).getFile();
+             const link = document.createElement('a');
+             link.href = URL.createObjectURL(written);
+             link.download = 'picked.zip';
+             document.body.append(link);
+             link.click();
+         });
+         assert.deepEqual(compareFolders(runTool(input, 'picked.txt').dir, unzip(await zip)), []);
+         assert.deepEqual(session.errors, []);
+     }));
