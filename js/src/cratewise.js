@@ -306,6 +306,7 @@ export class Collection {
         const steps = zipBlocks(count, name, (k) => files.of(k), (block) => pending.push(block));
         let step = { done: false };
         let resumed = Date.now();
+        let cancelled = false;
         return new ReadableStream({
             pull: async (controller) => {
                 while (pending.length === 0 && !step.done) {
@@ -314,6 +315,7 @@ export class Collection {
                     if (Date.now() - resumed > ZIP_SLICE_MS) {
                         await new Promise((resume) => setTimeout(resume, 0));
                         resumed = Date.now();
+                        if (cancelled) return;
                     }
                     step = steps.next();
                     if (!step.done) onProgress?.(step.value, count);
@@ -326,6 +328,7 @@ export class Collection {
                 }
             },
             cancel: () => {
+                cancelled = true;
                 steps.return();
                 files.free();
             },

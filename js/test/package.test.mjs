@@ -130,6 +130,15 @@ test('the zip streams: blocks come as they are read, and cancelling stops it', L
     const stopped = filesDone;
     await new Promise((resume) => setTimeout(resume, 50));
     assert.equal(filesDone, stopped, 'nothing more is made once cancelled');
+    // Cancelled while a block is being made: that block is the last word.
+    const second = collection.zipStream('xsb', { onProgress: (done) => { filesDone = done; } }).getReader();
+    await second.read();
+    const pendingRead = second.read();
+    await second.cancel();
+    assert.equal((await pendingRead).done, true);
+    const then = filesDone;
+    await new Promise((resume) => setTimeout(resume, 200));
+    assert.equal(filesDone, then, 'no progress once cancelled');
     // The collection stays readable after a cancelled zip.
     assert.equal(collection.puzzles.at(-1).number, 20000);
     collection.free();

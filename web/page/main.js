@@ -674,6 +674,8 @@ function receive(event) {
     if (message.type === 'progress' && message.phase === 'filtering') {
         // A long filter shows its progress on the bar alone, the status as it was.
         showProgress(message.total > 0 ? message.done / message.total : 0);
+    } else if (message.type === 'progress' && message.phase === 'zipping' && view.cancelZip.hidden) {
+        // The last word of a zip that was cancelled or has ended.
     } else if (message.type === 'progress') {
         const what = { reading: 'Reading', analysing: 'Finding the puzzles in', zipping: 'Zipping' }[message.phase];
         const subject = message.phase === 'zipping' ? `${set.stem}.zip` : set.inputName;

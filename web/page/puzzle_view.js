@@ -2,9 +2,9 @@
 // The opened card: one puzzle large in a modal dialog, with its whole
 // title, comments and notes, its file name and facts, and its map to play
 // (player.js keeps the game). A map of up to PLAY_CELL_LIMIT cells is drawn
-// in tiles, as on the cards, and redrawn at each step; a larger one is shown
-// whole as one canvas picture, a pixel or a block of pixels a cell, and is
-// not played. The page opens it with openPuzzle and is told when it closes.
+// in tiles, as on the cards, and each step redraws the tiles it changes; a
+// larger one is shown whole as one canvas picture, a pixel or a block of
+// pixels a cell, and is not played. The page opens it with openPuzzle and is told when it closes.
 'use strict';
 
 /* global drawMap, drawRaster, mapColumns, rasterColours, HEX_HEIGHT, HEX_ROW_STEP, TILES, PLAY_CELL_LIMIT,
@@ -171,8 +171,8 @@ function showMap(rows) {
     markScrolling(openedView.text, 'Title, comments and notes');
 }
 
-// The map in tiles, as large as the board lets it be, a tile at most
-// LARGEST_TILE pixels a side; a map to play takes the keys and the focus.
+// The map in tiles, as large as the board lets it be, but a tile at most
+// LARGEST_TILE pixels a side, so that a small map does not look blown up.
 const LARGEST_TILE = 56;
 
 // On a narrow screen the board is as high as the picture's shape asks.
@@ -361,7 +361,8 @@ function trapFocus(event) {
 // Keys are taken on the document, so that they work wherever the focus is
 // in the dialog; arrows in a block of text that scrolls are left to it.
 document.addEventListener('keydown', (event) => {
-    if (!openedView.dialog.open || !opened) return;
+    // Some key events (autofill's) come with no key.
+    if (!openedView.dialog.open || !opened || typeof event.key !== 'string') return;
     if (event.key === 'Tab') {
         trapFocus(event);
         return;

@@ -233,16 +233,16 @@ async function buildZip(id, target) {
     const started = performance.now();
     const count = collection.puzzles.length;
     let reported = started;
+    const mine = { id, cancelled: false, reader: null, writable: null };
     const stream = collection.zipStream(extension, {
         onProgress: (done) => {
             const now = performance.now();
-            if (now - reported > PROGRESS_INTERVAL_MS) {
+            if (!mine.cancelled && now - reported > PROGRESS_INTERVAL_MS) {
                 reported = now;
                 progress(id, 'zipping', done, count);
             }
         },
     });
-    const mine = { id, cancelled: false, reader: null, writable: null };
     zipping = mine;
     try {
         let written = 0;

@@ -99,11 +99,16 @@ test('a zip being made shows its progress moving and stops when cancelled', TIME
          const input = writtenFile(dir, 'long.txt', headerHeavySet(12_000, 60_000));
          await chooseFile(page, input);
          assert.equal((await settled(page)).state, 'done');
+         // The bar is sampled in the page, so that no value shown is missed.
+         await page.evaluate(() => {
+             window.progressSeen = new Set();
+             setInterval(() => {
+                 const bar = document.querySelector('#progress');
+                 if (!bar.hidden && bar.value > 0) window.progressSeen.add(bar.value);
+             }, 5);
+         });
          await page.click('#download-all');
-         await page.waitForFunction(() => document.querySelector('#progress').value > 0, { timeout: 60_000, polling: 10 });
-         const first = (await zipState(page)).progress;
-         await page.waitForFunction((was) => document.querySelector('#progress').value > was,
-                                    { timeout: 60_000, polling: 10 }, first);
+         await page.waitForFunction(() => window.progressSeen.size >= 2, { timeout: 120_000, polling: 10 });
          const during = await zipState(page);
          assert.equal(during.cancelHidden, false, 'a Cancel button while zipping');
          assert.ok(during.progress < 1, 'the zip is still being made');
