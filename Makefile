@@ -31,7 +31,7 @@ configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWIS
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
-  web web-test python-install python-test python-bench
+  web web-test js-consumer-check page-bench python-install python-test python-bench
 
 all: build
 
@@ -245,7 +245,22 @@ web: web/node_modules/.package-lock.json
 web-test: web test-build
 	$(web_env) ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
 	cd web && CRATEWISE_BUILD_DIR=../$(TEST_DIR) CRATEWISE_WEB_DIR=../$(WEB_DIR) \
-	  node --test --test-concurrency=1 test/*.test.mjs
+	  CRATEWISE_JS_PACKAGE=../$(WEB_DIR)/js/package \
+	  node --test --test-concurrency=1 test/*.test.mjs ../js/test/*.test.mjs
+
+# The npm package as a project that installs it gets it: the tarball
+# installed offline into a scratch project, used from Node, bundled for
+# Chromium by esbuild and by Vite, type-checked by TypeScript, and every file
+# it gives compared byte for byte with the tool's (js/consumer/run.sh).
+js-consumer-check: web test-build
+	bash js/consumer/run.sh $(WEB_DIR) $(TEST_DIR)
+
+# The page's figures on inputs far past the usual (bench/page/README.md): a
+# Markdown table on stdout and in PAGE_BENCH_OUT, by default page-bench.md
+# in the web build folder. The generated inputs, the largest 1.5 GB, go to
+# /tmp/page-bench and are removed at the end.
+page-bench: web test-build
+	cd web && CRATEWISE_WEB_DIR=../$(WEB_DIR) CRATEWISE_BUILD_DIR=../$(TEST_DIR) node ../bench/page/page_bench.mjs
 
 clean:
 	rm -rf $(WEB_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \

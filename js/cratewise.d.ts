@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Types of the cratewise package.
+// Types of the cratewise package. Every Uint8Array it gives is a copy of
+// its own (Bytes), never a view of the library's memory.
+
+/** Bytes the package hands out: a fresh copy with an ArrayBuffer of its own. */
+export type Bytes = Uint8Array<ArrayBuffer>;
 
 /** Memory ran out: in the library's memory, or past what wasm32 addresses (4 GiB). */
 export class OutOfMemory extends RangeError {
+    constructor(requestedBytes?: number);
     /** The size of the allocation that failed, when it is known. */
     readonly requestedBytes: number | undefined;
 }
@@ -44,7 +49,7 @@ export interface ZipOptions {
 
 export interface FileNameTable {
     /** Name k is at k * stride, `length` bytes of UTF-8. */
-    bytes: Uint8Array;
+    bytes: Bytes;
     length: number;
     stride: number;
 }
@@ -81,9 +86,9 @@ export class Collection {
     /** Whether the text gives files: more than one map. */
     readonly splits: boolean;
     /** The bytes every file starts with; empty when there is none. */
-    readonly header: Uint8Array;
+    readonly header: Bytes;
     /** The header's lines, as the library cuts them. */
-    headerLines(options?: { withEnds?: boolean }): Uint8Array[];
+    headerLines(options?: { withEnds?: boolean }): Bytes[];
     readonly headerSearchFailed: boolean;
     /** Whether the set writes each title directly above its map. */
     readonly titlesTouchMaps: boolean;
@@ -94,11 +99,11 @@ export class Collection {
     /** Every file's name in one buffer, for moving between threads. */
     fileNameTable(extension?: string): FileNameTable;
     /** The zip of the tool's files, as a stream made as it is read. */
-    zipStream(extension?: string, options?: ZipOptions): ReadableStream<Uint8Array>;
+    zipStream(extension?: string, options?: ZipOptions): ReadableStream<Bytes>;
     /** The size in bytes of the zip zipStream writes, found without writing it. */
     zipSize(extension?: string): number;
     /** The whole zip at once. */
-    zip(extension?: string, options?: ZipOptions): Promise<Uint8Array>;
+    zip(extension?: string, options?: ZipOptions): Promise<Bytes>;
     /** Gives back the library's memory; the collection cannot be read afterwards. */
     free(): void;
 }
@@ -118,9 +123,9 @@ export class Puzzle {
     /** Its number, from 1, as its file is numbered. */
     readonly number: number;
     readonly collection: Collection;
-    readonly aboveMap: Uint8Array[];
-    readonly mapRows: Uint8Array[];
-    readonly notes: Uint8Array[];
+    readonly aboveMap: Bytes[];
+    readonly mapRows: Bytes[];
+    readonly notes: Bytes[];
     readonly width: number;
     readonly height: number;
     readonly boxes: number;
@@ -129,9 +134,9 @@ export class Puzzle {
     readonly isHexoban: boolean;
     /** Where a part begins and ends in the text. */
     span(part?: PartLike): [number, number];
-    partBytes(part?: PartLike): Uint8Array;
+    partBytes(part?: PartLike): Bytes;
     lineCount(part?: PartLike): number;
-    lines(part?: PartLike, options?: LineOptions): Uint8Array[];
+    lines(part?: PartLike, options?: LineOptions): Bytes[];
     fileName(extension?: string): string;
-    fileBytes(): Uint8Array;
+    fileBytes(): Bytes;
 }

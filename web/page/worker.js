@@ -55,10 +55,13 @@ async function load(id, source, inputName, extension) {
     input = mine;
     const started = performance.now();
     let reported = started;
+    // The package reads the file, then analyses it; its progress tells when.
+    let read = started;
     const collection = await loadCollection(source, {
         name: inputName,
         onProgress: ({ phase, done, total }) => {
             const now = performance.now();
+            if (phase === 'analysing') read = now;
             if (phase !== 'reading' || now - reported > PROGRESS_INTERVAL_MS) {
                 reported = now;
                 progress(id, phase, done, total);
@@ -69,7 +72,6 @@ async function load(id, source, inputName, extension) {
         collection.free();
         return;
     }
-    const read = performance.now();
     mine.collection = collection;
     const hexoban = hexobanLayout(collection.puzzles);
     const analysed = performance.now();
@@ -91,6 +93,19 @@ function rename(id, extension) {
     postMessage({ type: 'names', id, ...named }, [named.names.buffer]);
 }
 
+const utf8Strict = new TextDecoder('utf-8', { fatal: true });
+
+// A part's text for the filter, each line decoded as the cards decode it.
+// Most parts are UTF-8 throughout and are decoded at once, line ends and
+// all: a query, typed on one line, matches the same either way.
+function partText(puzzle, which) {
+    try {
+        return utf8Strict.decode(puzzle.partBytes(which));
+    } catch {
+        return puzzle.lines(which).map(decodeLine).join('\n');
+    }
+}
+
 // The latest query asked for; a filter still running for an older one stops.
 let filterRequest = 0;
 
@@ -107,7 +122,7 @@ async function filter(id, query) {
     let paused = performance.now();
     for (let k = 0; k < count; ++k) {
         const puzzle = puzzles.at(k);
-        const part = (which) => puzzle.lines(which).map(decodeLine).join('\n');
+        const part = (which) => partText(puzzle, which);
         const text = `${part('above_map')}\n${part('below_map')}`;
         if (text.toLocaleLowerCase().includes(needle)) matches.push(k);
         if ((k & 1023) === 1023 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
