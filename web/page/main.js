@@ -428,9 +428,27 @@ function cardTitle({ above, below }) {
     return above.length > 0 ? above[0] : below.find((line) => line.startsWith('Title:'));
 }
 
+// Cards are filled a few in each frame: a screen of maps at once, laid out
+// and painted in one go, held the page for a third of a second.
+const CARDS_PER_FRAME = 4;
+const fillWaiting = [];
+
+function fillTurn() {
+    return new Promise((resolve) => {
+        if (fillWaiting.length === 0) requestAnimationFrame(giveFillTurns);
+        fillWaiting.push(resolve);
+    });
+}
+
+function giveFillTurns() {
+    for (const resolve of fillWaiting.splice(0, CARDS_PER_FRAME)) resolve();
+    if (fillWaiting.length > 0) requestAnimationFrame(giveFillTurns);
+}
+
 async function fillCard(card, k) {
     const mine = set;
     const text = await puzzleText(k);
+    await fillTurn();
     if (set !== mine || !card.isConnected) return;
     const { above, below } = text;
     const titleLine = cardTitle(text);
@@ -480,20 +498,40 @@ async function fillCard(card, k) {
     }
     actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
     card.append(actions);
-    // A text too long for its box scrolls, and is then reachable by keyboard.
-    for (const block of card.querySelectorAll('pre')) {
-        if (block.scrollHeight > block.clientHeight) {
+    measureSoon(card);
+}
+
+// Cards filled since the last frame, measured together: reading a size
+// lays the page out, and doing that once per card, between one card's
+// changes and the next's, took a third of a second for a screen of cards.
+const toMeasure = new Set();
+
+function measureSoon(card) {
+    if (toMeasure.size === 0) requestAnimationFrame(measureCards);
+    toMeasure.add(card);
+}
+
+function measureCards() {
+    const cards = [...toMeasure].filter((card) => card.isConnected);
+    toMeasure.clear();
+    // Every size is read first, in one layout, and only then is anything changed.
+    const overflowing = cards.map((card) => ({
+        card,
+        // A text too long for its box scrolls, and is then reachable by keyboard.
+        blocks: [...card.querySelectorAll('pre')].filter((block) => block.scrollHeight > block.clientHeight),
+        // A name or title cut short takes the focus too, which shows it whole.
+        lines: [...card.querySelectorAll('.file-name, .title')].filter((line) => line.scrollWidth > line.clientWidth),
+    }));
+    for (const { card, blocks, lines } of overflowing) {
+        for (const block of blocks) {
             block.tabIndex = 0;
             block.setAttribute('role', 'region');
             block.setAttribute('aria-label', block.dataset.label);
         }
+        for (const line of lines) line.tabIndex = 0;
+        card.dataset.drawn = 'true';
     }
-    // A name or title cut short takes the focus too, which shows it whole.
-    for (const line of card.querySelectorAll('.file-name, .title')) {
-        if (line.scrollWidth > line.clientWidth) line.tabIndex = 0;
-    }
-    card.dataset.drawn = 'true';
-    if (!window.cratewiseFigures.firstCardAt) window.cratewiseFigures.firstCardAt = performance.now();
+    if (cards.length > 0 && !window.cratewiseFigures.firstCardAt) window.cratewiseFigures.firstCardAt = performance.now();
 }
 
 function actionButton(action, text, label, k) {

@@ -489,6 +489,9 @@ describe('the checks fail when the page is wrong', () => {
         await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
         const model = referenceMaps(sampler);
         assert.deepEqual(cellDifferences((await readAllCards(page))[0], model.puzzles[0].map, false), []);
+        // Reading every card resized the window, which may have drawn card 1 again.
+        await nextFrames(page);
+        await page.waitForSelector('[data-puzzle="1"][data-drawn="true"] [data-cell="$"]');
         await page.$eval('[data-puzzle="1"] [data-cell="$"]', (box) => box.setAttribute('href', '#cw-goal'));
         const card = (await page.$$eval('[data-puzzle="1"] [data-cell]', (cells) => cells.map((cell) => ({
             cell: cell.dataset.cell, row: Number(cell.dataset.row), col: Number(cell.dataset.col),
