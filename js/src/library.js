@@ -10,6 +10,11 @@ import { CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMA
 
 // A size_t or pointer of wasm32.
 const SIZE_BYTES = 4;
+// wasm32 addresses 4 GiB: past about this much no collection and its
+// tables fit, and the allocation is not worth trying.
+export const LARGEST_INPUT = 2 ** 32 - 2 ** 28;
+// The extension of the tool's files when none is given.
+export const DEFAULT_EXTENSION = 'xsb';
 
 const utf8 = new TextEncoder();
 const utf8Names = new TextDecoder();

@@ -6,7 +6,7 @@
 // header, and the manifest with the project's version.
 //
 //   node tools/package.mjs WASM CRATEWISE_H VERSION OUTPUT_DIR
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constantsModule } from './constants.mjs';
@@ -21,11 +21,11 @@ const js = join(dirname(fileURLToPath(import.meta.url)), '..');
 rmSync(output, { recursive: true, force: true });
 mkdirSync(output, { recursive: true });
 const manifest = JSON.parse(readFileSync(join(js, 'package.in.json'), 'utf8'));
-const files = ['cratewise.js', 'library.js', 'zip.js', 'wasm.js', 'constants.js', 'cratewise.d.ts',
-               'README.md', 'LICENSE'];
+const sources = readdirSync(join(js, 'src')).filter((file) => file.endsWith('.js')).sort();
+const files = [...sources, 'wasm.js', 'constants.js', 'cratewise.d.ts', 'README.md', 'LICENSE'];
 writeFileSync(join(output, 'package.json'),
               `${JSON.stringify({ name: manifest.name, version, ...manifest, files }, null, 2)}\n`);
-for (const file of ['cratewise.js', 'library.js', 'zip.js']) copyFileSync(join(js, 'src', file), join(output, file));
+for (const file of sources) copyFileSync(join(js, 'src', file), join(output, file));
 copyFileSync(join(js, 'cratewise.d.ts'), join(output, 'cratewise.d.ts'));
 copyFileSync(join(js, 'README.md'), join(output, 'README.md'));
 copyFileSync(join(js, '..', 'LICENSE'), join(output, 'LICENSE'));

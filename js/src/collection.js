@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+// A collection as the library made it: its text in the library's memory,
+// what the library found in it, the files' names, and their zip.
+import { CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
+import { FileBytes } from './file_bytes.js';
+import { DEFAULT_EXTENSION, LARGEST_INPUT, OutOfMemory } from './library.js';
+import { Puzzles } from './puzzle.js';
+import { zipBlocks, zipSize } from './zip.js';
+
+// How long a zip works before it lets other tasks in (ms).
+const ZIP_SLICE_MS = 50;
+
+// Frees the library's memory of a collection nobody can reach any more,
+// for whoever forgot free().
+const forgotten = typeof FinalizationRegistry === 'function'
+    ? new FinalizationRegistry(({ lib, handle, pointer }) => {
+        lib.calls.cratewise_collection_free(handle);
+        lib.free(pointer);
+    })
+    : null;
+
+/** A collection, read once; its puzzles are made as they are asked for. */
+export class Collection {
+    #lib;
+    #handle;
+    #pointer;
+    #size;
+    #count;
+    #puzzles;
+
+    constructor(lib, handle, pointer, size, name) {
+        this.#lib = lib;
+        this.#handle = handle;
+        this.#pointer = pointer;
+        this.#size = size;
+        this.#count = lib.size(lib.calls.cratewise_puzzle_count(handle));
+        /** What the files are named after. */
+        this.name = name;
+        this.#puzzles = new Puzzles(this, this.#count);
+        forgotten?.register(this, { lib, handle, pointer }, this);
+    }
+
+    // What a puzzle reads through; throws once the collection is freed.
+    get _lib() {
+        if (!this.#handle) throw new Error('the collection was freed');
+        return this.#lib;
+    }
+
+    get _handle() {
+        if (!this.#handle) throw new Error('the collection was freed');
+        return this.#handle;
+    }
+
+    /** The puzzles, in the order of the text. */
+    get puzzles() {
+        return this.#puzzles;
+    }
+
+    /** The number of bytes the collection was read from. */
+    get size() {
+        return this.#size;
+    }
+
+    /** Whether the text gives files: more than one map. */
+    get splits() {
+        return this._lib.calls.cratewise_collection_splits(this._handle) !== 0;
+    }
+
+    /** The set's header: the bytes every file starts with (empty when there is none). */
+    get header() {
+        return this._bytes(0, this._lib.size(this._lib.calls.cratewise_collection_header_end(this._handle)));
+    }
+
+    /** The header's lines, as the library cuts them; options as for Puzzle.lines. */
+    headerLines({ withEnds = false } = {}) {
+        const lib = this._lib;
+        const { calls } = lib;
+        const handle = this._handle;
+        const end = lib.size(calls.cratewise_collection_header_end(handle));
+        const lines = [];
+        for (let line = 0; line < end; line = lib.size(calls.cratewise_line_end(handle, line))) {
+            const lineEnd = withEnds ? calls.cratewise_line_end(handle, line) : calls.cratewise_line_body_end(handle, line);
+            lines.push(this._bytes(line, lib.size(lineEnd)));
+        }
+        return lines;
+    }
+
+    /** Whether the header search ran out of memory (with keepPuzzlesWithoutHeader). */
+    get headerSearchFailed() {
+        return this._lib.calls.cratewise_collection_header_search_failed(this._handle) !== 0;
+    }
+
+    /** Whether the set writes each title directly above its map. */
+    get titlesTouchMaps() {
+        return this._lib.calls.cratewise_collection_titles_touch_maps(this._handle) !== 0;
+    }
+
+    /** The stem of the files' names, and the zip's name without ".zip". */
+    get stem() {
+        const lib = this._lib;
+        return lib.withCString(this.name, (name) => lib.writtenString('the files\' stem',
+            (buffer, capacity, length) => lib.calls.cratewise_file_stem(name, buffer, capacity, length)));
+    }
+
+    /** The bytes of the text from begin to end, copied. */
+    _bytes(begin, end) {
+        return this._lib.heap.slice(this.#pointer + begin, this.#pointer + end);
+    }
+
+    /** The same, as a view of the library's memory that its next allocation may replace. */
+    _view(begin, end) {
+        return this._lib.heap.subarray(this.#pointer + begin, this.#pointer + end);
+    }
+
+    /**
+     * Every file's name, as the tool names them, in one buffer: name k is at
+     * k * stride, `length` bytes of UTF-8 (every name of a set has the same
+     * length). For moving the names of a large set between threads at once.
+     */
+    fileNameTable(extension = DEFAULT_EXTENSION) {
+        const lib = this._lib;
+        const count = this.#count;
+        const { calls } = lib;
+        return lib.withCString(this.name, (name) => lib.withCString(extension, (ext) => lib.withSizeAnswer((answer) => {
+            if (count === 0) return { bytes: new Uint8Array(0), length: 0, stride: 1 };
+            const call = (k, buffer, capacity) =>
+                calls.cratewise_puzzle_file_name(name, ext, BigInt(k), BigInt(count), buffer, capacity, answer);
+            const sizing = call(1, 0, 0);
+            if (sizing !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) lib.check(sizing, 'a file name');
+            const length = lib.sizeAt(answer);
+            const stride = length + 1;
+            if (count * stride > LARGEST_INPUT) throw new OutOfMemory(count * stride);
+            return lib.withMemory(count * stride, (buffer) => {
+                for (let k = 1; k <= count; ++k) {
+                    lib.check(call(k, buffer + (k - 1) * stride, stride), `the name of file ${k}`);
+                }
+                return { bytes: lib.heap.slice(buffer, buffer + count * stride), length, stride };
+            });
+        })));
+    }
+
+    /** Every file's name, as the tool names them. */
+    fileNames(extension = DEFAULT_EXTENSION) {
+        const { bytes, length, stride } = this.fileNameTable(extension);
+        const decoder = new TextDecoder();
+        return Array.from({ length: this.#count }, (_, k) =>
+            decoder.decode(bytes.subarray(k * stride, k * stride + length)));
+    }
+
+    /**
+     * The zip of the files the tool writes, as a stream of its blocks, made
+     * as they are read: the files at the top level, stored, with exactly the
+     * tool's names and bytes. options.onProgress(filesDone, files) follows it;
+     * cancelling the stream stops it.
+     */
+    zipStream(extension = DEFAULT_EXTENSION, { onProgress } = {}) {
+        if (!this.splits) throw new Error('this collection gives no files');
+        const table = this.fileNameTable(extension);
+        const count = this.#count;
+        const name = (k) => table.bytes.subarray(k * table.stride, k * table.stride + table.length);
+        for (let k = 0; k < count; ++k) {
+            if (name(k).some((byte) => byte === 0x2f || byte === 0x5c)) {
+                throw new Error(`'${new TextDecoder().decode(name(k))}' cannot be a file's name`);
+            }
+        }
+        const files = new FileBytes(this);
+        const pending = [];
+        const steps = zipBlocks(count, name, (k) => files.of(k), (block) => pending.push(block));
+        let step = { done: false };
+        let resumed = Date.now();
+        let cancelled = false;
+        return new ReadableStream({
+            pull: async (controller) => {
+                while (pending.length === 0 && !step.done) {
+                    // However the stream is read, other tasks (a message that
+                    // cancels it, a page to draw) get their turn now and then.
+                    if (Date.now() - resumed > ZIP_SLICE_MS) {
+                        await new Promise((resume) => setTimeout(resume, 0));
+                        resumed = Date.now();
+                        if (cancelled) return;
+                    }
+                    step = steps.next();
+                    if (!step.done) onProgress?.(step.value, count);
+                }
+                if (pending.length > 0) controller.enqueue(pending.shift());
+                if (step.done && pending.length === 0) {
+                    files.free();
+                    onProgress?.(count, count);
+                    controller.close();
+                }
+            },
+            cancel: () => {
+                cancelled = true;
+                steps.return();
+                files.free();
+            },
+        }, { highWaterMark: 0 });
+    }
+
+    /** The size in bytes of the zip zipStream writes, found without writing it. */
+    zipSize(extension = DEFAULT_EXTENSION) {
+        if (!this.splits) throw new Error('this collection gives no files');
+        const lib = this._lib;
+        const handle = this._handle;
+        const nameLength = this.#count === 0 ? 0 : new TextEncoder().encode(this.puzzles.at(0).fileName(extension)).length;
+        return lib.withSizeAnswer((answer) => zipSize(this.#count, nameLength, (k) => {
+            const status = lib.calls.cratewise_puzzle_file_bytes(handle, k, 0, 0, answer);
+            if (status !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) lib.check(status, `the size of file ${k + 1}`);
+            return lib.sizeAt(answer);
+        }));
+    }
+
+    /** The whole zip, as zipStream gives it, in one Uint8Array. */
+    async zip(extension = DEFAULT_EXTENSION, options = {}) {
+        const blocks = [];
+        let length = 0;
+        const reader = this.zipStream(extension, options).getReader();
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            blocks.push(value);
+            length += value.length;
+        }
+        const whole = new Uint8Array(length);
+        let at = 0;
+        for (const block of blocks) {
+            whole.set(block, at);
+            at += block.length;
+        }
+        return whole;
+    }
+
+    /**
+     * Gives back the library's memory the collection holds; it cannot be
+     * read afterwards. Collections that are dropped without it are freed
+     * when they are collected, but only then.
+     */
+    free() {
+        if (!this.#handle) return;
+        forgotten?.unregister(this);
+        this.#lib.calls.cratewise_collection_free(this.#handle);
+        this.#lib.free(this.#pointer);
+        this.#handle = 0;
+        this.#pointer = 0;
+    }
+}

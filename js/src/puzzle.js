@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// A puzzle of a collection, and the collection's puzzles: each made when it
+// is asked for, reading everything through the library's calls.
+import {
+    CRATEWISE_PART_WHOLE, CRATEWISE_PART_ABOVE_MAP, CRATEWISE_PART_MAP, CRATEWISE_PART_BELOW_MAP,
+} from './constants.js';
+import { FileBytes } from './file_bytes.js';
+import { DEFAULT_EXTENSION } from './library.js';
+
+/** The parts of a puzzle, as the library numbers them. */
+export const Part = Object.freeze({
+    WHOLE: CRATEWISE_PART_WHOLE,
+    ABOVE_MAP: CRATEWISE_PART_ABOVE_MAP,
+    MAP: CRATEWISE_PART_MAP,
+    BELOW_MAP: CRATEWISE_PART_BELOW_MAP,
+});
+const PART_NAMES = { whole: Part.WHOLE, above_map: Part.ABOVE_MAP, map: Part.MAP, below_map: Part.BELOW_MAP };
+
+function partNumber(part) {
+    if (part === undefined) return Part.WHOLE;
+    if (typeof part === 'string' && Object.hasOwn(PART_NAMES, part)) return PART_NAMES[part];
+    if (Object.values(Part).includes(part)) return part;
+    throw new RangeError(`${String(part)} is not a part of a puzzle`);
+}
+
+/** The puzzles of a collection: array-like, iterable, made as they are asked for. */
+export class Puzzles {
+    #collection;
+
+    constructor(collection, count) {
+        this.#collection = collection;
+        /** The number of puzzles. */
+        this.length = count;
+    }
+
+    /** Puzzle k (0-based; negative counts from the end), or undefined. */
+    at(k) {
+        const index = k < 0 ? this.length + k : k;
+        if (!Number.isInteger(index) || index < 0 || index >= this.length) return undefined;
+        return new Puzzle(this.#collection, index);
+    }
+
+    *[Symbol.iterator]() {
+        for (let k = 0; k < this.length; ++k) yield new Puzzle(this.#collection, k);
+    }
+}
+
+/** A puzzle of a collection: its title and comments, its map, its notes, and its file. */
+export class Puzzle {
+    #collection;
+
+    constructor(collection, index) {
+        this.#collection = collection;
+        /** Its place in the collection, from 0. */
+        this.index = index;
+    }
+
+    /** The collection it belongs to. */
+    get collection() {
+        return this.#collection;
+    }
+
+    /** Its number, from 1, as its file is numbered. */
+    get number() {
+        return this.index + 1;
+    }
+
+    #call(name) {
+        const c = this.#collection;
+        return c._lib.size(c._lib.calls[name](c._handle, this.index));
+    }
+
+    /** Where a part begins and ends in the text (one past its last byte). */
+    span(part) {
+        const c = this.#collection;
+        const p = partNumber(part);
+        const { calls } = c._lib;
+        return [c._lib.size(calls.cratewise_puzzle_begin(c._handle, this.index, p)),
+                c._lib.size(calls.cratewise_puzzle_end(c._handle, this.index, p))];
+    }
+
+    /** A part's bytes. */
+    partBytes(part) {
+        const [begin, end] = this.span(part);
+        return this.#collection._bytes(begin, end);
+    }
+
+    /** The number of lines of a part. */
+    lineCount(part) {
+        const c = this.#collection;
+        return c._lib.size(c._lib.calls.cratewise_puzzle_line_count(c._handle, this.index, partNumber(part)));
+    }
+
+    /**
+     * A part's lines, each as the library cuts it, without its line end
+     * (LF, CR LF or CR) unless options.withEnds. With options.trimBlank, the
+     * lines at either end that are blank as the library groups them are
+     * left out: the blank line between a title and its map, the blank
+     * lines that open the notes.
+     */
+    lines(part, { withEnds = false, trimBlank = false } = {}) {
+        const c = this.#collection;
+        const lib = c._lib;
+        const { calls } = lib;
+        const handle = c._handle;
+        let [begin, end] = this.span(part);
+        const next = (line) => lib.size(calls.cratewise_line_end(handle, line));
+        if (trimBlank) {
+            const blank = (line) => calls.cratewise_line_is_blank(handle, line) !== 0;
+            while (begin < end && blank(begin)) begin = next(begin);
+            let shownEnd = begin;
+            for (let line = begin; line < end; line = next(line)) {
+                if (!blank(line)) shownEnd = next(line);
+            }
+            end = shownEnd;
+        }
+        const lines = [];
+        for (let line = begin; line < end; line = next(line)) {
+            const lineEnd = withEnds ? next(line) : lib.size(calls.cratewise_line_body_end(handle, line));
+            lines.push(c._bytes(line, lineEnd));
+        }
+        return lines;
+    }
+
+    /** The lines above the map: title and comments, and any blank line before the map. */
+    get aboveMap() {
+        return this.lines(Part.ABOVE_MAP);
+    }
+
+    /** The map's rows. */
+    get mapRows() {
+        return this.lines(Part.MAP);
+    }
+
+    /** The lines below the map: notes, and any text down to the next puzzle. */
+    get notes() {
+        return this.lines(Part.BELOW_MAP);
+    }
+
+    /** The map's width: its longest row, in bytes. */
+    get width() {
+        return this.#call('cratewise_map_width');
+    }
+
+    /** The map's height: its rows. */
+    get height() {
+        return this.#call('cratewise_map_height');
+    }
+
+    /** Boxes on the map, on goals or not. */
+    get boxes() {
+        return this.#call('cratewise_map_boxes');
+    }
+
+    /** Goals on the map, under a box, the player or nothing. */
+    get goals() {
+        return this.#call('cratewise_map_goals');
+    }
+
+    /** Players on the map. */
+    get players() {
+        return this.#call('cratewise_map_players');
+    }
+
+    /** Whether the map is written in Hexoban's layout. */
+    get isHexoban() {
+        return this.#call('cratewise_map_is_hexoban') !== 0;
+    }
+
+    /** The name of its file, as the tool names it (the extension without its dot). */
+    fileName(extension = DEFAULT_EXTENSION) {
+        const c = this.#collection;
+        const lib = c._lib;
+        const count = c.puzzles.length;
+        return lib.withCString(c.name, (name) => lib.withCString(extension, (ext) =>
+            lib.writtenString('a file name', (buffer, capacity, length) => lib.calls.cratewise_puzzle_file_name(
+                name, ext, BigInt(this.number), BigInt(count), buffer, capacity, length))));
+    }
+
+    /** The bytes of its file: the set's header, then the whole puzzle. */
+    fileBytes() {
+        const files = new FileBytes(this.#collection);
+        try {
+            return files.of(this.index).slice();
+        } finally {
+            files.free();
+        }
+    }
+}
