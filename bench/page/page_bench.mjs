@@ -27,6 +27,7 @@ import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chooseFile, fileUrl, findChromium, nativeBuild, pagePath, root, servePage,
          webBuild } from '../../web/test/harness.mjs';
+import { bigMap, SMALL } from '../../web/test/sets.mjs';
 
 // puppeteer-core lives in web/node_modules, which Node looks for from this
 // file's folder up, never from web/: it is found from web/ by hand.
@@ -47,19 +48,6 @@ const MINUTE = 60_000;
 
 // ---------------------------------------------------------------- inputs
 
-// A walled map of width by height: floor inside, a player, a box and a
-// goal in its first inside row.
-function bigMap(width, height) {
-    const rows = [];
-    for (let r = 0; r < height; ++r) {
-        if (r === 0 || r === height - 1) rows.push('#'.repeat(width));
-        else if (r === 1) rows.push(`#@$.${' '.repeat(width - 5)}#`);
-        else rows.push(`#${' '.repeat(width - 2)}#`);
-    }
-    return rows.join('\n');
-}
-
-const SMALL = '; small one\n\n#####\n#@$.#\n#####\n';
 
 // A big map beside a small one, so that the set splits and has a zip.
 function bigMapSet(width, height) {

@@ -9,35 +9,27 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { createRequire } from 'node:module';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
-import { chooseFile, compareFolders, join, launchBrowser, mkdirSync, nativeBuild, nextFrames,
-         readAllCards, readdirSync, referenceMaps, root, runTool, scratchDir, servePage,
-         setExtension, settled, status, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
-         writtenFile } from './harness.mjs';
+import { chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards, readDrawnCards,
+         readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled, sharedBrowser, status,
+         tool as cratewise, unzip, unzipTest, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+
+const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-let browser;
-let server;
 let downloads;
 let sets;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     downloads = scratchDir('downloads');
     sets = scratchDir('sets');
 });
 
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-const withPage = (body) => withOpenPage(browser, server.url, downloads, body);
+const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 const written = (name, content) => writtenFile(sets, name, content);
 
 async function axeViolations(page) {
@@ -170,7 +162,13 @@ describe('the extension field', () => {
                                    { timeout: 10_000 }, state);
         return status(page);
     }
-    const downloadButtons = (page) => page.$$eval('button[data-action="download"]', (buttons) => buttons.length);
+    // Counted on the cards in view once every one of them is drawn: cards
+    // are filled a few a frame.
+    const downloadButtons = async (page) => {
+        await nextFrames(page);
+        await readDrawnCards(page, { atLeastOne: true });
+        return page.$$eval('button[data-action="download"]', (buttons) => buttons.length);
+    };
     // The tool on a copy of input called name, when it fails: its exit
     // status and what it printed.
     function toolFailure(input, name, extension) {
@@ -360,7 +358,7 @@ test('a set in Hexoban\'s layout is drawn in hexagons with extension xsb, and of
      }));
 
 test('one card downloads its own file and copies its map', TIMEOUT, () => withPage(async (session, page) => {
-    await page.browserContext().overridePermissions(new URL(server.url).origin,
+    await page.browserContext().overridePermissions(new URL(shared.server.url).origin,
                                                      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await chooseFile(page, sampler);
     await settled(page);

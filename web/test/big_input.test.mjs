@@ -9,45 +9,26 @@
 // as figures.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import { cardDifferences, shown } from './checks.mjs';
-import { chooseFile, compareFolders, join, launchBrowser, nativeBuild, openPage, readAllCards, readdirSync,
-         referenceMaps, rmSync, root, runTool, scratchDir, servePage, settled, status, unzip, webBuild,
+import { bigMap, SMALL } from './sets.mjs';
+import { chooseFile, compareFolders, join, nativeBuild, openPage, readAllCards, readdirSync, referenceMaps,
+         rmSync, root, runTool, scratchDir, settled, sharedBrowser, status, unzip, webBuild,
          writeFileSync } from './harness.mjs';
 
+const shared = sharedBrowser();
+
 const TIMEOUT = { timeout: 180_000 };
-let browser;
-let server;
 let dir;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     dir = scratchDir('big');
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
 });
 
 function figure(text) {
     console.log(`figure: ${text}`);
 }
 
-// A walled map of width by height: floor inside, a player, a box and a
-// goal in its first inside row.
-function bigMap(width, height) {
-    const rows = [];
-    for (let r = 0; r < height; ++r) {
-        if (r === 0 || r === height - 1) rows.push('#'.repeat(width));
-        else if (r === 1) rows.push(`#@$.${' '.repeat(width - 5)}#`);
-        else rows.push(`#${' '.repeat(width - 2)}#`);
-    }
-    return rows.join('\n');
-}
-
-const SMALL = '; small one\n\n#####\n#@$.#\n#####\n';
 
 // Resolves with what the page answers, or fails when it does not answer in
 // time: a frozen page answers nothing.
@@ -82,7 +63,7 @@ for (const [width, height, label] of [[1000, 1000, '1000 × 1000 map, drawn as o
         const name = `big${width}x${height}.txt`;
         const input = join(dir, name);
         writeFileSync(input, `; big one\n\n${bigMap(width, height)}\n\n${SMALL}`);
-        const session = await openPage(browser, server.url, dir);
+        const session = await openPage(shared.browser, shared.server.url, dir);
         const { page } = session;
         try {
             const chosen = Date.now();
@@ -108,7 +89,7 @@ for (const [width, height, label] of [[1000, 1000, '1000 × 1000 map, drawn as o
             rmSync(tool.dir, { recursive: true });
             assert.deepEqual(cardDifferences(cards[1], model.puzzles[1], names[1], false), []);
             // Its map is copied whole, though the card holds none of its rows.
-            await page.browserContext().overridePermissions(new URL(server.url).origin,
+            await page.browserContext().overridePermissions(new URL(shared.server.url).origin,
                                                              ['clipboard-read', 'clipboard-write']);
             await page.click('[data-puzzle="1"] button[data-action="copy"]');
             await page.waitForFunction(() => document.querySelector('#notice').textContent.includes('was copied'));
@@ -133,7 +114,7 @@ test('a line of megabytes is shown cut, with its length', TIMEOUT, async () => {
     const input = join(dir, name);
     const length = 3_000_000;
     writeFileSync(input, `${SMALL}\n${'x'.repeat(length - 1)}y\n\n#####\n#@$.#\n#####\nshort note\n`);
-    const session = await openPage(browser, server.url, dir);
+    const session = await openPage(shared.browser, shared.server.url, dir);
     const { page } = session;
     try {
         await chooseFile(page, input);
@@ -155,7 +136,7 @@ test('a line of megabytes is shown cut, with its length', TIMEOUT, async () => {
 });
 
 test('each collection is read by a new worker, and the next is shown whole', TIMEOUT, async () => {
-    const session = await openPage(browser, server.url, dir);
+    const session = await openPage(shared.browser, shared.server.url, dir);
     const { page } = session;
     try {
         const sampler = join(root, 'examples/sampler.txt');
@@ -186,7 +167,7 @@ test('the filter of a large set runs in the worker and shows its progress', TIME
     const input = join(dir, 'many.txt');
     writeFileSync(input, execFileSync(join(nativeBuild, 'bench/gen'), [String(count), '--seed', '5'],
                                       { maxBuffer: 1 << 30 }));
-    const session = await openPage(browser, server.url, dir);
+    const session = await openPage(shared.browser, shared.server.url, dir);
     const { page } = session;
     try {
         await chooseFile(page, input);

@@ -10,6 +10,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { basename, delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -61,6 +62,22 @@ export async function servePage() {
 }
 
 export const fileUrl = () => pathToFileURL(pagePath).href;
+
+// Chromium and the page served on 127.0.0.1, started before the tests of
+// the file that asks for them and closed after them: shared.browser and
+// shared.server once the tests run.
+export function sharedBrowser() {
+    const shared = { browser: null, server: null };
+    before(async () => {
+        shared.browser = await launchBrowser();
+        shared.server = await servePage();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        shared.server?.close();
+    });
+    return shared;
+}
 
 // Scratch folders go to /dev/shm where there is one: in memory, a folder of
 // 300,000 files is made and removed in seconds instead of minutes.
@@ -201,6 +218,9 @@ export async function readAllCards(page) {
         await nextFrames(page);
     }
     await page.setViewport(viewport);
+    // The window back at its size draws its cards again; they are waited for.
+    await nextFrames(page);
+    await readDrawnCards(page);
     return [...cards.values()].sort((a, b) => a.puzzle - b.puzzle);
 }
 

@@ -12,19 +12,17 @@ import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { cardDifferences } from './checks.mjs';
-import { chooseFile, compareFolders, join, launchBrowser, nativeBuild, nextFrames, openPage, pagePath,
-         readDrawnCards, readdirSync, referenceMaps, rmSync, runTool, scratchDir, servePage, settled, unzip,
+import { chooseFile, compareFolders, join, nativeBuild, nextFrames, openPage, pagePath, readdirSync,
+         readDrawnCards, referenceMaps, rmSync, runTool, scratchDir, settled, sharedBrowser, unzip,
          unzipTest, webBuild } from './harness.mjs';
 
+const shared = sharedBrowser();
+
 const PUZZLES = 300_000;
-let browser;
-let server;
 let dir;
 let input;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     dir = scratchDir('large');
     input = join(dir, 'large.txt');
     writeFileSync(input, execFileSync(join(nativeBuild, 'bench/gen'), [String(PUZZLES), '--seed', '11'],
@@ -32,8 +30,6 @@ before(async () => {
 });
 
 after(async () => {
-    await browser?.close();
-    server?.close();
     if (dir) rmSync(dir, { recursive: true, force: true });
 });
 
@@ -59,7 +55,7 @@ function checkAgainstModel(cards, names) {
 
 test(`a set of ${PUZZLES} puzzles: first cards, jumps, and a ZIP64 zip equal to the tool's files`,
      { timeout: 900_000 }, async () => {
-    const session = await openPage(browser, server.url, dir);
+    const session = await openPage(shared.browser, shared.server.url, dir);
     const { page } = session;
     try {
         await page.evaluate(() => {

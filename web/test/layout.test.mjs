@@ -6,30 +6,23 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { chooseFile, join, launchBrowser, nativeBuild, nextFrames, readdirSync, root, runTool,
-         scratchDir, servePage, settled, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+import { before, describe, test } from 'node:test';
+import { chooseFile, join, nativeBuild, nextFrames, readdirSync, root, runTool, scratchDir, settled,
+         sharedBrowser, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+
+const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
-let browser;
-let server;
 let downloads;
 let sets;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     downloads = scratchDir('downloads');
     sets = scratchDir('sets');
 });
 
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-const withPage = (body) => withOpenPage(browser, server.url, downloads, body);
+const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 const written = (name, content) => writtenFile(sets, name, content);
 
 // What the tool says last, as the page's status gives it.

@@ -4,33 +4,26 @@
 // is read and checked against the reference model, "Download all" gives a
 // zip whose files equal the native tool's, name for name and byte for byte.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { cardDifferences } from './checks.mjs';
-import { chooseFile, compareFolders, fileUrl, launchBrowser, openPage, readAllCards, referenceMaps,
-         rmSync, runTool, scratchDir, servePage, setExtension, settled, unzip, readdirSync } from './harness.mjs';
+import { chooseFile, compareFolders, fileUrl, openPage, readAllCards, readdirSync, referenceMaps, rmSync,
+         runTool, scratchDir, setExtension, settled, sharedBrowser, unzip } from './harness.mjs';
 import { fixtureSets, writtenSets } from './sets.mjs';
 
+const shared = sharedBrowser();
+
 const TIMEOUT = { timeout: 180_000 };
-let browser;
-let server;
 let downloads;
 let sets;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     downloads = scratchDir('downloads');
     sets = [...fixtureSets(), ...writtenSets(scratchDir('sets'))];
 });
 
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
 // Loads one set, checks every card and the zip; returns what it found.
 async function checkSet(url, set) {
-    const session = await openPage(browser, url, downloads);
+    const session = await openPage(shared.browser, url, downloads);
     const { page } = session;
     try {
         if (set.extension) await setExtension(page, set.extension);
@@ -69,7 +62,7 @@ async function checkSet(url, set) {
 
 for (const mode of ['served', 'file']) {
     describe(`the page ${mode === 'served' ? 'served on 127.0.0.1' : 'opened from file://'}`, () => {
-        const url = () => (mode === 'served' ? server.url : fileUrl());
+        const url = () => (mode === 'served' ? shared.server.url : fileUrl());
         test('every set shows the tool\'s puzzles and zips the tool\'s files', TIMEOUT, async (t) => {
             for (const set of sets) {
                 await t.test(set.label, TIMEOUT, async () => {

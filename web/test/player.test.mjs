@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import vm from 'node:vm';
+import { HEX_PUSHES, HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
 const TIMEOUT = { timeout: 10_000 };
 const source = readFileSync(new URL('../page/player.js', import.meta.url), 'utf8');
@@ -162,31 +163,12 @@ describe('solving', () => {
 });
 
 describe('Hexoban\'s six directions', () => {
-    // The player in the middle, a box next to it in each of the six
-    // directions and floor beyond each box.
-    const start = [
-        ' # # # # # # # #',
-        '#               #',
-        ' #     $ $     #',
-        '#     $ @ $     #',
-        ' #     $ $     #',
-        '#               #',
-        ' # # # # # # # #',
-    ];
-    // Each direction's push, as the rows it changes.
-    const cases = [
-        ['left', { 3: '#   $ @   $     #' }],
-        ['right', { 3: '#     $   @ $   #' }],
-        ['up-left', { 1: '#     $         #', 2: ' #     @ $     #', 3: '#     $   $     #' }],
-        ['up-right', { 1: '#         $     #', 2: ' #     $ @     #', 3: '#     $   $     #' }],
-        ['down-left', { 3: '#     $   $     #', 4: ' #     @ $     #', 5: '#     $         #' }],
-        ['down-right', { 3: '#     $   $     #', 4: ' #     $ @     #', 5: '#         $     #' }],
-    ];
-    for (const [direction, changed] of cases) {
+    const start = HEX_START;
+    for (const direction of Object.keys(HEX_PUSHES)) {
         test(`${direction} pushes the box that way, and undo takes it back`, TIMEOUT, () => {
             const game = playable(start, true);
             assert.equal(gameStep(game, direction), 'pushed');
-            assert.deepEqual(gameRows(game), start.map((row, r) => changed[r] ?? row));
+            assert.deepEqual(gameRows(game), pushedRows(direction));
             assert.equal(gameUndo(game), true);
             assert.deepEqual(gameRows(game), start);
         });

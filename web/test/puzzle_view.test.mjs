@@ -8,33 +8,27 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { cellDifferences } from './checks.mjs';
-import { chooseFile, join, launchBrowser, nextFrames, scratchDir, servePage, settled, withOpenPage,
+import { chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage,
          writtenFile } from './harness.mjs';
+import { HEX_START, pushedRows } from './hexoban_pushes.mjs';
+
+const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 90_000 };
 const shots = '/tmp/shots';
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-let browser;
-let server;
 let downloads;
 let sets;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     downloads = scratchDir('downloads');
     sets = scratchDir('sets');
     mkdirSync(shots, { recursive: true });
 });
 
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-const withPage = (body) => withOpenPage(browser, server.url, downloads, body);
+const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 
 const twoBoxes = ['########', '#  .   #', '# $@$ .#', '#      #', '########'];
 const playSet = [
@@ -46,16 +40,7 @@ const playSet = [
 
 // The player in the middle of six boxes, one in each direction, with floor
 // beyond each; every map of the set is in Hexoban's layout.
-const hexStart = [
-    ' # # # # # # # #',
-    '#               #',
-    ' #     $ $     #',
-    '#     $ @ $     #',
-    ' #     $ $     #',
-    '#               #',
-    ' # # # # # # # #',
-];
-const hexSet = ['Hexagons', '', 'Six boxes', ...hexStart, ''].join('\n');
+const hexSet = ['Hexagons', '', 'Six boxes', ...HEX_START, ''].join('\n');
 
 // 300 columns by 40 rows: past the budget, and wider than the card's
 // picture shows; the player, a box and a goal stand at the far right.
@@ -265,29 +250,21 @@ describe('playing', () => {
              await page.click('[data-puzzle="1"] button[data-action="open"]');
              await waitOpen(page);
              let opened = await readOpened(page);
-             assert.deepEqual(mapDifferences(opened, hexStart, true), []);
+             assert.deepEqual(mapDifferences(opened, HEX_START, true), []);
              const legend = await page.$eval('#opened-keys', (e) => e.innerText.replace(/\s+/g, ' '));
              for (const named of ['W ↖', 'E ↗', 'A ←', 'D →', 'Z ↙', 'X ↘', 'Undo U, Ctrl+Z or Backspace']) {
                  assert.ok(legend.includes(named), `the legend names ${named}: ${legend}`);
              }
-             // Each key's push, as the rows it changes.
-             const cases = [
-                 ['KeyA', { 3: '#   $ @   $     #' }],
-                 ['ArrowLeft', { 3: '#   $ @   $     #' }],
-                 ['KeyD', { 3: '#     $   @ $   #' }],
-                 ['ArrowRight', { 3: '#     $   @ $   #' }],
-                 ['KeyW', { 1: '#     $         #', 2: ' #     @ $     #', 3: '#     $   $     #' }],
-                 ['KeyE', { 1: '#         $     #', 2: ' #     $ @     #', 3: '#     $   $     #' }],
-                 ['KeyZ', { 3: '#     $   $     #', 4: ' #     @ $     #', 5: '#     $         #' }],
-                 ['KeyX', { 3: '#     $   $     #', 4: ' #     $ @     #', 5: '#         $     #' }],
-             ];
-             for (const [key, changed] of cases) {
+             // Each key and the push it makes.
+             const cases = [['KeyA', 'left'], ['ArrowLeft', 'left'], ['KeyD', 'right'], ['ArrowRight', 'right'],
+                            ['KeyW', 'up-left'], ['KeyE', 'up-right'], ['KeyZ', 'down-left'], ['KeyX', 'down-right']];
+             for (const [key, direction] of cases) {
                  await page.keyboard.press(key);
                  opened = await readOpened(page);
                  assert.equal(opened.counts, '1 move, 1 push', key);
-                 assert.deepEqual(mapDifferences(opened, hexStart.map((row, r) => changed[r] ?? row), true), [], key);
+                 assert.deepEqual(mapDifferences(opened, pushedRows(direction), true), [], key);
                  await page.keyboard.press('KeyU');
-                 assert.deepEqual(mapDifferences(await readOpened(page), hexStart, true), [], `${key} undone`);
+                 assert.deepEqual(mapDifferences(await readOpened(page), HEX_START, true), [], `${key} undone`);
              }
              // The square grid's up and down are no steps here.
              await page.keyboard.press('ArrowUp');

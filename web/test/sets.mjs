@@ -52,3 +52,18 @@ export function writtenSets(dir) {
         '\n#####\n#@$.#\n#####\n\n\n#######\n#.$@$.#\n#######\nlast note');
     return sets;
 }
+
+// A walled map of width by height: floor inside, a player, a box and a
+// goal in its first inside row.
+export function bigMap(width, height) {
+    const rows = [];
+    for (let r = 0; r < height; ++r) {
+        if (r === 0 || r === height - 1) rows.push('#'.repeat(width));
+        else if (r === 1) rows.push(`#@$.${' '.repeat(width - 5)}#`);
+        else rows.push(`#${' '.repeat(width - 2)}#`);
+    }
+    return rows.join('\n');
+}
+
+// A small puzzle to set beside a big one, so that the set splits.
+export const SMALL = '; small one\n\n#####\n#@$.#\n#####\n';

@@ -6,24 +6,17 @@
 // thousands of files still gives exactly the tool's files.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
-import { chooseFile, compareFolders, join, launchBrowser, nativeBuild, readdirSync, runTool, scratchDir,
-         servePage, settled, status, unzip, withOpenPage, writtenFile } from './harness.mjs';
+import { before, test } from 'node:test';
+import { chooseFile, compareFolders, join, nativeBuild, readdirSync, runTool, scratchDir, settled,
+         sharedBrowser, status, unzip, withOpenPage, writtenFile } from './harness.mjs';
+
+const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 300_000 };
-let browser;
-let server;
 let dir;
 
 before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
     dir = scratchDir('zip');
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
 });
 
 // A set whose every file repeats a header of headerBytes: its zip is about
@@ -76,7 +69,7 @@ async function zipState(page) {
 }
 
 test('a zip past what a Blob can hold is refused before it starts, with the tool named', TIMEOUT,
-     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+     () => withOpenPage(shared.browser, shared.server.url, scratchDir('downloads'), async (session, page) => {
          await withoutSavePicker(page);
          // 22,000 files of 100 KB: a zip of 2.2 GB from a text of under 1 MB.
          const input = writtenFile(dir, 'heavy.txt', headerHeavySet(22_000, 100_000));
@@ -93,7 +86,7 @@ test('a zip past what a Blob can hold is refused before it starts, with the tool
 
 const downloads = scratchDir('cancelled');
 test('a zip being made shows its progress moving and stops when cancelled', TIMEOUT,
-     () => withOpenPage(browser, server.url, downloads, async (session, page) => {
+     () => withOpenPage(shared.browser, shared.server.url, downloads, async (session, page) => {
          await withoutSavePicker(page);
          // 12,000 files of 60 KB: a zip of 720 MB that takes seconds to make.
          const input = writtenFile(dir, 'long.txt', headerHeavySet(12_000, 60_000));
@@ -127,7 +120,7 @@ test('a zip being made shows its progress moving and stops when cancelled', TIME
      }));
 
 test('a zip of 70,000 files, past the count of a plain zip, holds exactly the tool\'s files', TIMEOUT,
-     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+     () => withOpenPage(shared.browser, shared.server.url, scratchDir('downloads'), async (session, page) => {
          const input = join(dir, 'many.txt');
          execFileSync('sh', ['-c', `"${join(nativeBuild, 'bench/gen')}" 70000 --seed 4 > "${input}"`],
                       { timeout: 60_000 });
@@ -143,7 +136,7 @@ test('a zip of 70,000 files, past the count of a plain zip, holds exactly the to
      }));
 
 test('a large zip is written into the file picked for it, and holds exactly the tool\'s files', TIMEOUT,
-     () => withOpenPage(browser, server.url, scratchDir('downloads'), async (session, page) => {
+     () => withOpenPage(shared.browser, shared.server.url, scratchDir('downloads'), async (session, page) => {
          await withPrivateFilePicker(page);
          // 5,000 files of 60 KB: a zip of 300 MB, past what is handed over as a download.
          const input = writtenFile(dir, 'picked.txt', headerHeavySet(5_000, 60_000));
