@@ -10,17 +10,16 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
-import { createRequire } from 'node:module';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
-import { chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards, readDrawnCards,
-         readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled, sharedBrowser, status,
-         tool as cratewise, unzip, unzipTest, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+import { axeViolations, chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards,
+         readDrawnCards, readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled,
+         sharedBrowser, status, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
+         writtenFile } from './harness.mjs';
 
 const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 let downloads;
 let sets;
 
@@ -31,12 +30,6 @@ before(async () => {
 
 const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 const written = (name, content) => writtenFile(sets, name, content);
-
-async function axeViolations(page) {
-    await page.addScriptTag({ content: axeSource });
-    const result = await page.evaluate(() => window.axe.run(document));
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
 
 describe('the tool\'s messages', () => {
     const cases = [

@@ -10,6 +10,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { basename, delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -62,6 +63,15 @@ export async function servePage() {
 }
 
 export const fileUrl = () => pathToFileURL(pagePath).href;
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// What axe finds wrong with the page as it stands, one line a rule broken.
+export async function axeViolations(page) {
+    await page.addScriptTag({ content: axeSource });
+    const result = await page.evaluate(() => window.axe.run(document));
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
 
 // Chromium and the page served on 127.0.0.1, started before the tests of
 // the file that asks for them and closed after them: shared.browser and

@@ -6,11 +6,10 @@
 // directions; maps that cannot be played; a map over the budget drawn whole
 // in one picture; axe in light and dark colours; and screenshots to look at.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 import { cellDifferences } from './checks.mjs';
-import { chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage,
+import { axeViolations, chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage,
          writtenFile } from './harness.mjs';
 import { HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
@@ -18,7 +17,6 @@ const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 90_000 };
 const shots = '/tmp/shots';
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 let downloads;
 let sets;
 
@@ -377,15 +375,12 @@ describe('accessibility and looks', () => {
                  await page.click('[data-puzzle="1"] button[data-action="open"]');
                  await waitOpen(page);
                  for (const key of ['ArrowRight', 'ArrowRight']) await page.keyboard.press(key);
-                 await page.addScriptTag({ content: axeSource });
-                 const violations = async () => (await page.evaluate(() => window.axe.run(document))).violations
-                     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-                 assert.deepEqual(await violations(), [], 'a game under way');
+                 assert.deepEqual(await axeViolations(page), [], 'a game under way');
                  await page.keyboard.press('Escape');
                  await waitClosed(page);
                  await page.click('[data-puzzle="2"] button[data-action="open"]');
                  await waitOpen(page);
-                 assert.deepEqual(await violations(), [], 'a map that cannot be played');
+                 assert.deepEqual(await axeViolations(page), [], 'a map that cannot be played');
              }));
     }
 
