@@ -115,7 +115,6 @@ Name: cratewise
 Version: $version
 Summary: Splits Sokoban-family puzzle collections into one file per puzzle
 Author: The Cratewise authors
-Author-email: cratewise@example.org
 License: MIT
 Requires-Python: >=$py_version
 EOF

@@ -180,7 +180,6 @@ setup(
     long_description=(HERE / "README.md").read_text(encoding="utf-8"),
     long_description_content_type="text/markdown",
     author="The Cratewise authors",
-    author_email="cratewise@example.org",
     license="MIT",
     python_requires=">=3.9",
     package_dir={"": "src"},
