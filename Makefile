@@ -188,7 +188,11 @@ man-check:
 	  mandoc -T lint -W style $$page || exit 1; \
 	done
 	bash man/check_library_page.sh $(BUILD_DIR)/cratewise.3 include/cratewise/cratewise.h
-	@echo "man pages: cratewise(1) and cratewise(3) clean under groff and mandoc"
+	bash man/check_page_names.sh $(BUILD_DIR)/cratewise.1 $(BUILD_DIR)/cratewise.3 -- \
+	  include/cratewise/cratewise.h include/cratewise/collection.h \
+	  $(BUILD_DIR)/include/cratewise/version.h $(BUILD_DIR)/include/cratewise/export.h
+	@echo "man pages: cratewise(1) and cratewise(3) clean under groff and mandoc, naming only" \
+	  "what the headers declare"
 
 # A zip for Windows users: the program, stripped, the README, the licence and
 # the man page as plain text (packaging/windows_zip.sh). A symbol table left
