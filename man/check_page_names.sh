@@ -18,7 +18,10 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   pages+=("$1")
   shift
 done
-[ $# -gt 1 ] && [ ${#pages[@]} -gt 0 ] || { echo "$usage"; exit 2; }
+if [ $# -lt 2 ] || [ ${#pages[@]} -eq 0 ]; then
+  echo "$usage"
+  exit 2
+fi
 shift
 headers=("$@")
 
