@@ -4,7 +4,8 @@
 // (player.js keeps the game). A map of up to PLAY_CELL_LIMIT cells is drawn
 // in tiles, as on the cards, and each step redraws the tiles it changes; a
 // larger one is shown whole as one canvas picture, a pixel or a block of
-// pixels a cell, and is not played. The page opens it with openPuzzle and is told when it closes.
+// pixels a cell, and is not played. The page opens it with openPuzzle and is
+// told when it closes.
 'use strict';
 
 /* global drawMap, drawRaster, mapColumns, rasterColours, HEX_HEIGHT, HEX_ROW_STEP, TILES, PLAY_CELL_LIMIT,
@@ -18,7 +19,10 @@ const openedView = Object.fromEntries(
         .map((id) => [id.replace(/^opened-?/, '') || 'dialog', document.getElementById(id)]));
 
 // The puzzle shown: what the page gave, its rows and its game; null when
-// the dialog is closed.
+// the dialog is closed. It is set as the dialog opens and cleared as it
+// closes, in the same step: the dialog's close event comes a task later,
+// when the dialog may be open again on the next puzzle (the browser gives
+// the focus back at once, and Enter on the card opens it again).
 let opened = null;
 
 // The keys, by what event.key gives in lower case. Hexoban's six
@@ -107,7 +111,7 @@ function openPuzzle(card) {
     showFacts(null);
     openedView.play.hidden = true;
     openedView.unplayable.textContent = '';
-    openedView.board.replaceChildren();
+    clearBoard();
     openedView.dialog.showModal();
     markScrolling(openedView.text, 'Title, comments and notes');
     if (text.rows) {
@@ -375,25 +379,43 @@ document.addEventListener('keydown', (event) => {
     command(what);
 });
 
+// The board as it is before a map is drawn on it: no map, and nothing left
+// of the last game's (its role, label and focus).
+function clearBoard() {
+    openedView.board.replaceChildren();
+    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'style']) {
+        openedView.board.removeAttribute(name);
+    }
+}
+
+function closePuzzle() {
+    const card = opened;
+    opened = null;
+    clearBoard();
+    if (openedView.dialog.open) openedView.dialog.close();
+    if (card) card.returnFocus();
+}
+
 openedView.dialog.addEventListener('click', (event) => {
     const button = event.target.closest('button');
-    if (!button || !opened) return;
+    if (!button) return;
     if (button === openedView.close) {
-        openedView.dialog.close();
+        closePuzzle();
         return;
     }
+    if (!opened) return;
     if (!opened.game || button.getAttribute('aria-disabled') === 'true') return;
     const what = button.dataset.direction ??
         { 'opened-undo': 'undo', 'opened-redo': 'redo', 'opened-reset': 'reset' }[button.id];
     if (what) command(what);
 });
 
+// Escape, and any other close request, comes as cancel just before the
+// browser closes the dialog: the page closes it then itself.
+openedView.dialog.addEventListener('cancel', closePuzzle);
+
+// The close event of a dialog closed some other way. One that comes when
+// the dialog is open again belongs to an earlier opening, and is left alone.
 openedView.dialog.addEventListener('close', () => {
-    const card = opened;
-    opened = null;
-    openedView.board.replaceChildren();
-    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'style']) {
-        openedView.board.removeAttribute(name);
-    }
-    if (card) card.returnFocus();
+    if (!openedView.dialog.open && opened) closePuzzle();
 });

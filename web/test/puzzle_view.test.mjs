@@ -36,6 +36,14 @@ const playSet = [
     'Two players', '######', '#@$.+#', '######', '',
 ].join('\n');
 
+// Three maps to play, each a step to the right from its start.
+const quickMaps = ['First', 'Second', 'Third'].map((title, i) => ({
+    title,
+    rows: ['#'.repeat(7 + i), `#@ $${' '.repeat(i)} .#`, '#'.repeat(7 + i)],
+    moved: ['#'.repeat(7 + i), `# @$${' '.repeat(i)} .#`, '#'.repeat(7 + i)],
+}));
+const quickSet = ['Quick', '', ...quickMaps.flatMap(({ title, rows }) => [title, ...rows, '']), ''].join('\n');
+
 // The player in the middle of six boxes, one in each direction, with floor
 // beyond each; every map of the set is in Hexoban's layout.
 const hexSet = ['Hexagons', '', 'Six boxes', ...HEX_START, ''].join('\n');
@@ -56,8 +64,7 @@ async function waitOpen(page) {
     await page.waitForFunction(() => document.querySelector('#opened').open, { timeout: 10_000, polling: 20 });
 }
 
-// Closed, with the focus given back to what selector names (the dialog's
-// close event, which gives it back, comes a moment after it shuts).
+// Closed, with the focus given back to what selector names.
 async function waitClosed(page, focused) {
     await page.waitForFunction(() => !document.querySelector('#opened').open, { timeout: 10_000, polling: 20 });
     if (focused === undefined) return;
@@ -148,6 +155,75 @@ describe('opening and closing a card', () => {
              assert.equal((await readOpened(page)).title, 'No player');
              await page.keyboard.press('Escape');
              await waitClosed(page, '[data-puzzle="2"] button[data-action="open"]');
+             assert.deepEqual(session.errors, []);
+         }));
+
+    // Closed and opened again in one go, before the dialog's close event
+    // has come: each way of closing with each way of opening, five times
+    // over. The dialog must then be open on the puzzle asked for, play, and
+    // close again.
+    test('closed and opened again at once, 30 times, the dialog shows the puzzle asked for, plays and closes',
+         TIMEOUT, () => withPage(async (session, page) => {
+             await load(page, 'quick.txt', quickSet);
+             const showing = (number) => page.waitForFunction((number) => document.querySelector('#opened').open &&
+                 document.querySelector('#opened-number').textContent === `Puzzle ${number}`,
+             { timeout: 10_000, polling: 20 }, number);
+             // The puzzle open, and the card the focus goes back to: the one
+             // that had it when the dialog opened, or else the card opened.
+             let number = 1;
+             let holder = 1;
+             await page.click('[data-puzzle="1"] .picture');
+             await showing(1);
+             await page.click('#opened-close');
+             await waitClosed(page, '[data-puzzle="1"]');
+             await page.keyboard.press('Enter');
+             await showing(1);
+             const closes = ['the Close button', 'Escape'];
+             const opens = ['Enter', 'Space', 'a click'];
+             for (let round = 0; round < 30; ++round) {
+                 const close = closes[round % closes.length];
+                 const open = opens[round % opens.length];
+                 const what = `round ${round + 1}: ${close}, then ${open}`;
+                 // Enter and Space open the card the focus went back to; a
+                 // click opens the card after it.
+                 number = open === 'a click' ? holder % quickMaps.length + 1 : holder;
+                 const back = await page.evaluate((close, open, number) => {
+                     if (close === 'Escape') document.querySelector('#opened').requestClose();
+                     else document.querySelector('#opened-close').click();
+                     const focused = document.activeElement?.closest('[data-puzzle]')?.dataset.puzzle ?? null;
+                     if (open === 'a click') {
+                         document.querySelector(`[data-puzzle="${number}"] .picture`).click();
+                     } else {
+                         const key = open === 'Enter' ? 'Enter' : ' ';
+                         document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true,
+                                                                                               cancelable: true }));
+                     }
+                     return focused;
+                 }, close, open, number);
+                 assert.equal(back, String(holder), `${what}: the focus is back on the card as the dialog closes`);
+                 await showing(number);
+                 await page.keyboard.press('ArrowRight');
+                 const opened = await readOpened(page);
+                 assert.equal(opened.title, quickMaps[number - 1].title, what);
+                 assert.equal(opened.counts, '1 move, 0 pushes', what);
+                 assert.deepEqual(mapDifferences(opened, quickMaps[number - 1].moved), [], what);
+                 // Closed and opened again as a person does it, a step at a
+                 // time: by Enter on the card the focus is back on, or a click
+                 // on another.
+                 await page.click('#opened-close');
+                 await waitClosed(page, `[data-puzzle="${holder}"]`);
+                 if (round % 2 === 0) {
+                     await page.keyboard.press('Enter');
+                 } else {
+                     holder = round % quickMaps.length + 1;
+                     await page.click(`[data-puzzle="${holder}"] .picture`);
+                 }
+                 number = holder;
+                 await showing(number);
+                 assert.equal((await readOpened(page)).counts, '0 moves, 0 pushes', what);
+             }
+             await page.keyboard.press('Escape');
+             await waitClosed(page, `[data-puzzle="${holder}"]`);
              assert.deepEqual(session.errors, []);
          }));
 
