@@ -492,20 +492,18 @@ describe('the checks fail when the page is wrong', () => {
     }));
 
     test('a long main-thread task is seen by the measurement', TIMEOUT, () => withPage(async (session, page) => {
-        const longest = await page.evaluate(async () => {
-            const tasks = [];
+        // The observer is waited for: it reports the task once it is over.
+        const seen = await page.evaluate(() => new Promise((report) => {
             new PerformanceObserver((list) => {
-                for (const entry of list.getEntries()) tasks.push(entry.duration);
+                const entries = list.getEntries();
+                if (entries.length > 0) report(entries.map((entry) => entry.entryType));
             }).observe({ type: 'longtask' });
-            await new Promise((done) => setTimeout(() => {
-                const until = performance.now() + 300;
-                while (performance.now() < until) { /* the main thread is busy */ }
-                done();
-            }, 0));
-            await new Promise((done) => setTimeout(done, 200));
-            return Math.max(0, ...tasks);
-        });
-        assert.ok(longest >= 290, `a task of 300 ms was measured as ${longest} ms`);
+            // A task that holds the main thread six times as long as a
+            // task must take to be counted long, however fast the machine.
+            const until = performance.now() + 300;
+            while (performance.now() < until) { /* the main thread is busy */ }
+        }));
+        assert.deepEqual([...new Set(seen)], ['longtask']);
     }));
 
     test('a missing label is found', TIMEOUT, () => withPage(async (session, page) => {

@@ -30,18 +30,10 @@ function figure(text) {
 }
 
 
-// Resolves with what the page answers, or fails when it does not answer in
-// time: a frozen page answers nothing.
-async function answers(page, what) {
-    let timer;
-    const frozen = new Promise((resolve, reject) => {
-        timer = setTimeout(() => reject(new Error(`the page did not answer ${what} within 10 s`)), 10_000);
-    });
-    try {
-        return await Promise.race([page.evaluate(() => document.querySelectorAll('[data-puzzle]').length), frozen]);
-    } finally {
-        clearTimeout(timer);
-    }
+// How many cards the page has, as it answers: a frozen page answers
+// nothing, and the test's own time limit ends it.
+function answers(page) {
+    return page.evaluate(() => document.querySelectorAll('[data-puzzle]').length);
 }
 
 // The zip of the page against the tool's files.
@@ -71,7 +63,7 @@ for (const [width, height, label] of [[1000, 1000, '1000 × 1000 map, drawn as o
             assert.deepEqual(await settled(page), { state: 'done', text: `${name} 2 puzzles.` });
             await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]', { timeout: 60_000 });
             figure(`a set with a ${width} × ${height} map: its cards drawn ${Date.now() - chosen} ms after it was chosen`);
-            assert.equal(await answers(page, 'after the cards were drawn'), 2);
+            assert.equal(await answers(page), 2, 'after the cards were drawn');
             const big = await page.$eval('[data-puzzle="1"]', (card) => ({
                 label: card.querySelector('.picture[data-reduced="true"] .map-size')?.textContent ?? null,
                 cells: card.querySelectorAll('[data-cell]').length,
@@ -97,7 +89,7 @@ for (const [width, height, label] of [[1000, 1000, '1000 × 1000 map, drawn as o
             assert.ok(copied === `${model.puzzles[0].map.map((row) => row.toString('latin1')).join('\n')}\n`,
                       `the copied map is the model's (${copied.length} characters copied)`);
             await zipEqualsTool(session, input, name);
-            assert.equal(await answers(page, 'after the zip'), 2);
+            assert.equal(await answers(page), 2, 'after the zip');
             const picture = join(webBuild, `page-map-${width}x${height}.png`);
             await (await page.$('[data-puzzle="1"]')).screenshot({ path: picture });
             console.log(`screenshot: ${picture}`);

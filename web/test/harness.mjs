@@ -89,9 +89,10 @@ export function sharedBrowser() {
     return shared;
 }
 
-// Scratch folders go to /dev/shm where there is one: in memory, a folder of
-// 300,000 files is made and removed in seconds instead of minutes.
-const scratchRoot = existsSync('/dev/shm') ? '/dev/shm' : tmpdir();
+// Scratch folders go to the system's folder for them, TMPDIR's where it is
+// set: one in memory (TMPDIR=/dev/shm) makes and removes a folder of
+// 300,000 files in seconds instead of minutes.
+const scratchRoot = tmpdir();
 
 // Every scratch folder is removed when the process ends.
 const cleanUp = [];

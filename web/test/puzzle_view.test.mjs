@@ -9,14 +9,15 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 import { cellDifferences } from './checks.mjs';
-import { axeViolations, chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage,
+import { axeViolations, chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, webBuild, withOpenPage,
          writtenFile } from './harness.mjs';
 import { HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
 const shared = sharedBrowser();
 
 const TIMEOUT = { timeout: 90_000 };
-const shots = '/tmp/shots';
+// Screenshots to look at go beside the page that was built.
+const shots = join(webBuild, 'opened-card-shots');
 let downloads;
 let sets;
 

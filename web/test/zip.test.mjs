@@ -60,6 +60,18 @@ async function zipEnd(page) {
     return status(page);
 }
 
+// Every value the bar shows from now on, seen as it is set, in
+// window.progressSeen.
+async function watchProgress(page) {
+    await page.evaluate(() => {
+        window.progressSeen = new Set();
+        const bar = document.querySelector('#progress');
+        new MutationObserver(() => {
+            if (!bar.hidden && bar.value > 0) window.progressSeen.add(bar.value);
+        }).observe(bar, { attributes: true });
+    });
+}
+
 async function zipState(page) {
     return page.evaluate(() => ({
         downloadDisabled: document.querySelector('#download-all').disabled,
@@ -92,14 +104,7 @@ test('a zip being made shows its progress moving and stops when cancelled', TIME
          const input = writtenFile(dir, 'long.txt', headerHeavySet(12_000, 60_000));
          await chooseFile(page, input);
          assert.equal((await settled(page)).state, 'done');
-         // The bar is sampled in the page, so that no value shown is missed.
-         await page.evaluate(() => {
-             window.progressSeen = new Set();
-             setInterval(() => {
-                 const bar = document.querySelector('#progress');
-                 if (!bar.hidden && bar.value > 0) window.progressSeen.add(bar.value);
-             }, 5);
-         });
+         await watchProgress(page);
          await page.click('#download-all');
          await page.waitForFunction(() => window.progressSeen.size >= 2, { timeout: 120_000, polling: 10 });
          const during = await zipState(page);
