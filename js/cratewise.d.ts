@@ -5,7 +5,17 @@
 /** Bytes the package hands out: a fresh copy with an ArrayBuffer of its own. */
 export type Bytes = Uint8Array<ArrayBuffer>;
 
-/** Memory ran out: in the library's memory, or past what wasm32 addresses (4 GiB). */
+/**
+ * The longest source load() takes: 4,026,531,840 bytes (3.75 GiB). A longer
+ * one is refused with OutOfMemory before any of it is read. The library's
+ * 4 GiB hold the text and, while it is analysed, 16 bytes for each of its
+ * lines (in a block under 2 GiB) and each puzzle, so a text of short lines
+ * runs out of memory well before this: one of 16-byte lines at about
+ * 1.95 GiB, one of 8-byte lines at about 1 GiB.
+ */
+export declare const MAX_INPUT_BYTES: number;
+
+/** Memory ran out: in the library's 4 GiB, or a source past MAX_INPUT_BYTES. */
 export class OutOfMemory extends RangeError {
     constructor(requestedBytes?: number);
     /** The size of the allocation that failed, when it is known. */
@@ -61,7 +71,10 @@ export interface LineOptions {
     trimBlank?: boolean;
 }
 
-/** Reads a collection from bytes, or from a Blob or File straight into the library's memory. */
+/**
+ * Reads a collection from bytes, or from a Blob or File straight into the
+ * library's memory; up to MAX_INPUT_BYTES, as memory allows.
+ */
 export function load(
     source: Uint8Array | ArrayBuffer | ArrayBufferView | Blob,
     options?: LoadOptions,

@@ -4,8 +4,8 @@
 // the declarations promise is what the package does. wrongUses() holds
 // lines the declarations must refuse, each marked to be an error.
 import {
-    Collection, FileNameTable, LineOptions, LoadOptions, OutOfMemory, Part, PartLike, Progress, Puzzle,
-    Puzzles, ZipOptions, latin1, libraryVersion, load, text,
+    Collection, FileNameTable, LineOptions, LoadOptions, MAX_INPUT_BYTES, OutOfMemory, Part, PartLike, Progress,
+    Puzzle, Puzzles, ZipOptions, latin1, libraryVersion, load, text,
 } from 'cratewise';
 
 // Three puzzles below a header, one of them with notes.
@@ -141,15 +141,17 @@ cancel.abort();
 const cancelled: unknown = await load(new Blob([SET]), { signal: cancel.signal }).then(() => null, (error: unknown) => error);
 check(cancelled instanceof Error && cancelled.name === 'AbortError', 'a cancelled load');
 
-// Past what wasm32 addresses, a load is refused with the size asked for.
+// Past the longest source, a load is refused with the size asked for.
+const largest: number = MAX_INPUT_BYTES;
+check(largest === 3.75 * 2 ** 30, 'MAX_INPUT_BYTES');
 const huge = new Blob([]);
-Object.defineProperty(huge, 'size', { value: 2 ** 32 });
+Object.defineProperty(huge, 'size', { value: largest + 1 });
 const refused: unknown = await load(huge).then(() => null, (error: unknown) => error);
 check(refused instanceof OutOfMemory && refused instanceof RangeError, 'OutOfMemory');
 check(new OutOfMemory(5).requestedBytes === 5, 'OutOfMemory made with the size asked for');
 if (refused instanceof OutOfMemory) {
     const requested: number | undefined = refused.requestedBytes;
-    check(requested === 2 ** 32, 'the size asked for');
+    check(requested === largest + 1, 'the size asked for');
 }
 
 // What the declarations refuse; never called.

@@ -3,7 +3,7 @@
 // what the library found in it, the files' names, and their zip.
 import { CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
 import { FileBytes } from './file_bytes.js';
-import { DEFAULT_EXTENSION, LARGEST_INPUT, OutOfMemory } from './library.js';
+import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
 import { zipBlocks, zipSize } from './zip.js';
 
@@ -129,7 +129,7 @@ export class Collection {
             if (sizing !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) lib.check(sizing, 'a file name');
             const length = lib.sizeAt(answer);
             const stride = length + 1;
-            if (count * stride > LARGEST_INPUT) throw new OutOfMemory(count * stride);
+            if (count * stride > MAX_INPUT_BYTES) throw new OutOfMemory(count * stride);
             return lib.withMemory(count * stride, (buffer) => {
                 for (let k = 1; k <= count; ++k) {
                     lib.check(call(k, buffer + (k - 1) * stride, stride), `the name of file ${k}`);
@@ -242,5 +242,7 @@ export class Collection {
         this.#lib.free(this.#pointer);
         this.#handle = 0;
         this.#pointer = 0;
+        // A library of the collection's own goes once nothing else holds it.
+        this.#lib = null;
     }
 }

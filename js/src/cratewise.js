@@ -4,16 +4,23 @@
 // puzzles (their lines, map rows and counts, their files' names and bytes)
 // as the library gives it, and the zip of the files the cratewise tool
 // writes. One ES module for Node and for browsers.
-import { library, LARGEST_INPUT, OutOfMemory } from './library.js';
+import { library, MAX_INPUT_BYTES, OutOfMemory, ownLibrary } from './library.js';
 import { Collection } from './collection.js';
 import { CRATEWISE_ERROR_NO_MEMORY } from './constants.js';
 
-export { OutOfMemory };
+export { MAX_INPUT_BYTES, OutOfMemory };
 export { Collection };
 export { Part, Puzzle, Puzzles } from './puzzle.js';
 export { latin1, text } from './text.js';
 
 const DEFAULT_NAME = 'collection';
+// From this size on a text gets a library of its own. A WebAssembly memory
+// never shrinks, and a freed text leaves its room where only a smaller one
+// fits: in the shared library a large text would hold its memory for as
+// long as the realm lives, and could find no room after another. Its own
+// goes with the collection, and a new instance costs a few milliseconds,
+// nothing beside the analysis of 64 MiB.
+const OWN_LIBRARY_BYTES = 64 * 2 ** 20;
 
 function asBytes(source) {
     if (source instanceof Uint8Array) return source;
@@ -50,7 +57,8 @@ async function readBlob(lib, blob, pointer, { signal, onProgress }) {
 
 /**
  * Reads a collection: bytes (Uint8Array, ArrayBuffer, any typed array) or a
- * Blob or File, which is read straight into the library's memory.
+ * Blob or File, which is read straight into the library's memory. A source
+ * of more than MAX_INPUT_BYTES is refused with OutOfMemory at once.
  *
  * options.name is what the files are named after (a File's name, else
  * "collection"); options.keepPuzzlesWithoutHeader keeps the puzzles when
@@ -66,9 +74,11 @@ export async function load(source, options = {}) {
     if (typeof name !== 'string') throw new TypeError('the name is a string');
     if (name.includes('\0')) throw new TypeError(`${JSON.stringify(name)} holds a NUL character`);
     const size = bytes ? bytes.length : source.size;
-    const lib = await library();
+    // Before the library is started or a byte is read: no memory is taken
+    // for a text that cannot fit.
+    if (size > MAX_INPUT_BYTES) throw new OutOfMemory(size);
+    const lib = await (size >= OWN_LIBRARY_BYTES ? ownLibrary() : library());
     aborted(signal);
-    if (size > LARGEST_INPUT) throw new OutOfMemory(size);
     const pointer = lib.allocate(size);
     try {
         if (bytes) lib.heap.set(bytes, pointer);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 import { CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
-import { LARGEST_INPUT } from './library.js';
+import { MAX_INPUT_BYTES } from './library.js';
 
 // One buffer in the library's memory that files' bytes are copied into,
 // grown when a file needs more.
@@ -24,7 +24,7 @@ export class FileBytes {
             lib.free(this.pointer);
             this.pointer = 0;
             // Twice what is needed, so that a few files do not grow it each time.
-            const capacity = Math.max(needed, Math.min(2 * needed, LARGEST_INPUT));
+            const capacity = Math.max(needed, Math.min(2 * needed, MAX_INPUT_BYTES));
             this.pointer = lib.allocate(capacity);
             this.capacity = capacity;
             status = lib.calls.cratewise_puzzle_file_bytes(handle, k, this.pointer, this.capacity, this.answer);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library compiled to WebAssembly, started once per JavaScript realm
-// (a page, a worker, a Node process) and shared by every collection there.
+// (a page, a worker, a Node process) and shared by the collections there,
+// save the large ones, which get an instance each.
 // The module is standalone: it imports only a notice that its memory grew
 // and an exit it never takes, so this file is the whole of its glue, and
 // it runs the same in Node, in a browser and in a worker, with nothing to
@@ -10,9 +11,15 @@ import { CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMA
 
 // A size_t or pointer of wasm32.
 const SIZE_BYTES = 4;
-// wasm32 addresses 4 GiB: past about this much no collection and its
-// tables fit, and the allocation is not worth trying.
-export const LARGEST_INPUT = 2 ** 32 - 2 ** 28;
+// The longest text the package takes, 3.75 GiB. wasm32 addresses 4 GiB, and
+// the text shares them with its line table (16 bytes a line, while it is
+// analysed) and the module's own memory: the 256 MiB left over hold the
+// table of 16 million lines. A longer text is refused before anything is
+// allocated or read; one this long loads only if its lines are long.
+export const MAX_INPUT_BYTES = 2 ** 32 - 2 ** 28;
+// The library's malloc (dlmalloc) takes less than 2 GiB from the system at
+// a time, and so refuses a larger block even where the memory has room.
+const LARGEST_STEP = 2 ** 31 - 2 ** 20;
 // The extension of the tool's files when none is given.
 export const DEFAULT_EXTENSION = 'xsb';
 
@@ -72,9 +79,23 @@ class Library {
     }
 
     allocate(bytes) {
+        if (bytes > LARGEST_STEP) this.#makeRoom(bytes);
         const pointer = this.size(this.calls.malloc(Math.max(bytes, 1)));
         if (pointer === 0) throw new OutOfMemory(bytes);
         return pointer;
+    }
+
+    // Room for a block past LARGEST_STEP: two halves, each taken from the
+    // system in a step of its own, lie end to end at the end of a heap with
+    // no large free block (as is a collection's own library before its
+    // text), and given back they leave one free block of both their sizes.
+    // Elsewhere the block may still not fit, and malloc says so.
+    #makeRoom(bytes) {
+        const half = Math.ceil(bytes / 2) + 2 ** 16;
+        const first = this.size(this.calls.malloc(half));
+        const second = first ? this.size(this.calls.malloc(half)) : 0;
+        this.free(second);
+        this.free(first);
     }
 
     free(pointer) {
@@ -139,25 +160,38 @@ class Library {
     }
 }
 
+let compiled = null;
 let started = null;
+
+// A new instance of the library, with a memory of its own.
+async function start() {
+    compiled ??= WebAssembly.compile(decodeBase64(wasmBase64));
+    let instance = null;
+    const imports = {
+        env: { emscripten_notify_memory_growth: () => instance?.refresh() },
+        wasi_snapshot_preview1: {
+            proc_exit: (status) => {
+                throw new Error(`the library exited with status ${status}`);
+            },
+        },
+    };
+    const made = await WebAssembly.instantiate(await compiled, imports);
+    instance = new Library(made.exports);
+    made.exports._initialize();
+    return instance;
+}
 
 /** The library of this realm, started on the first call. */
 export function library() {
-    if (!started) {
-        let instance = null;
-        const imports = {
-            env: { emscripten_notify_memory_growth: () => instance?.refresh() },
-            wasi_snapshot_preview1: {
-                proc_exit: (status) => {
-                    throw new Error(`the library exited with status ${status}`);
-                },
-            },
-        };
-        started = WebAssembly.instantiate(decodeBase64(wasmBase64), imports).then((made) => {
-            instance = new Library(made.instance.exports);
-            made.instance.exports._initialize();
-            return instance;
-        });
-    }
+    started ??= start();
     return started;
+}
+
+/**
+ * A library for one collection alone: its memory goes with the collection,
+ * and nothing another collection left in it can keep a large text from
+ * fitting.
+ */
+export function ownLibrary() {
+    return start();
 }
