@@ -5,7 +5,7 @@ import { CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
-import { zipBlocks, zipSize } from './zip.js';
+import { entryNameProblem, zipBlocks, zipSize } from './zip.js';
 
 // How long a zip works before it lets other tasks in (ms).
 const ZIP_SLICE_MS = 50;
@@ -154,15 +154,8 @@ export class Collection {
      * cancelling the stream stops it.
      */
     zipStream(extension = DEFAULT_EXTENSION, { onProgress } = {}) {
-        if (!this.splits) throw new Error('this collection gives no files');
-        const table = this.fileNameTable(extension);
+        const name = this.#zipNames(extension);
         const count = this.#count;
-        const name = (k) => table.bytes.subarray(k * table.stride, k * table.stride + table.length);
-        for (let k = 0; k < count; ++k) {
-            if (name(k).some((byte) => byte === 0x2f || byte === 0x5c)) {
-                throw new Error(`'${new TextDecoder().decode(name(k))}' cannot be a file's name`);
-            }
-        }
         const files = new FileBytes(this);
         const pending = [];
         const steps = zipBlocks(count, name, (k) => files.of(k), (block) => pending.push(block));
@@ -197,12 +190,24 @@ export class Collection {
         }, { highWaterMark: 0 });
     }
 
+    // The names of the zip's entries, name(k) for file k, with everything
+    // that refuses a zip checked first: zipSize refuses what zipStream does.
+    #zipNames(extension) {
+        if (!this.splits) throw new Error('this collection gives no files');
+        const table = this.fileNameTable(extension);
+        const name = (k) => table.bytes.subarray(k * table.stride, k * table.stride + table.length);
+        for (let k = 0; k < this.#count; ++k) {
+            const problem = entryNameProblem(name(k));
+            if (problem) throw new Error(problem);
+        }
+        return name;
+    }
+
     /** The size in bytes of the zip zipStream writes, found without writing it. */
     zipSize(extension = DEFAULT_EXTENSION) {
-        if (!this.splits) throw new Error('this collection gives no files');
+        const nameLength = this.#zipNames(extension)(0).length;
         const lib = this._lib;
         const handle = this._handle;
-        const nameLength = this.#count === 0 ? 0 : new TextEncoder().encode(this.puzzles.at(0).fileName(extension)).length;
         return lib.withSizeAnswer((answer) => zipSize(this.#count, nameLength, (k) => {
             const status = lib.calls.cratewise_puzzle_file_bytes(handle, k, 0, 0, answer);
             if (status !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) lib.check(status, `the size of file ${k + 1}`);

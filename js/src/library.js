@@ -118,6 +118,8 @@ class Library {
 
     // A NUL-terminated copy of a string's UTF-8, for as long as use runs.
     withCString(text, use) {
+        // TextEncoder would take 7 as "7", and undefined as "undefined".
+        if (typeof text !== 'string') throw new TypeError(`${String(text)} is not a string`);
         const bytes = utf8.encode(text);
         if (bytes.includes(0)) throw new TypeError(`${JSON.stringify(text)} holds a NUL character`);
         return this.withMemory(bytes.length + 1, (pointer) => {

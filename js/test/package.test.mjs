@@ -170,6 +170,74 @@ test('load takes bytes, buffers and Blobs, named after a File', LIMIT, async () 
     file.free();
 });
 
+test('the extension a zip cannot hold is refused by zip, zipStream and zipSize alike; the names stay the tool\'s', LIMIT, async () => {
+    const collection = await cratewise.load(readFileSync(join(root, 'examples/sampler.txt')));
+    const stem = 'collection_1.';
+    const longest = 'e'.repeat(65535 - stem.length);
+    // What each call gives for an extension: the zip's three refuse alike
+    // ("zip"); fileNames, fileNameTable and fileName ("names") give the
+    // name the tool writes, or refuse what is no extension at all.
+    const cases = [
+        { ext: 'a/b', zip: /'collection_1\.a\/b' cannot be a file's name/, names: `${stem}a/b` },
+        { ext: 'a\\b', zip: /'collection_1\.a\\b' cannot be a file's name/, names: `${stem}a\\b` },
+        { ext: '/', zip: /cannot be a file's name/, names: `${stem}/` },
+        { ext: `${longest}e`, zip: /at most 65535 bytes, not 65536/, names: `${stem}${longest}e` },
+        { ext: 'a\0b', zip: TypeError, names: TypeError },
+        { ext: 7, zip: TypeError, names: TypeError },
+        { ext: null, zip: TypeError, names: TypeError },
+        { ext: longest, zip: null, names: `${stem}${longest}` },
+        { ext: 'sok', zip: null, names: `${stem}sok` },
+    ];
+    const outcome = async (call) => {
+        try {
+            return { value: await call() };
+        } catch (error) {
+            return { error };
+        }
+    };
+    const expect = (got, want, label) => {
+        if (want === null || typeof want === 'string') {
+            assert.equal(got.error, undefined, label);
+        } else {
+            assert.ok(got.error !== undefined, `${label} is refused`);
+            if (want === TypeError) assert.ok(got.error instanceof TypeError, `${label}: ${got.error}`);
+            else assert.match(got.error.message, want, label);
+        }
+    };
+    try {
+        for (const { ext, zip, names } of cases) {
+            const label = (call) => `${call}(${JSON.stringify(ext).slice(0, 20)})`;
+            const zipped = await outcome(() => collection.zip(ext));
+            const calls = {
+                zip: zipped,
+                zipStream: await outcome(() => collection.zipStream(ext).cancel()),
+                zipSize: await outcome(() => collection.zipSize(ext)),
+            };
+            for (const [call, got] of Object.entries(calls)) expect(got, zip, label(call));
+            if (zip === null) {
+                assert.equal(calls.zipSize.value, zipped.value.length, label('zipSize'));
+                const zipFile = Buffer.from(zipped.value);
+                assert.equal(zipFile.readUInt16LE(26), names.length, 'the first entry\'s name length');
+                assert.equal(zipFile.toString('latin1', 30, 30 + names.length), names);
+            }
+            const named = {
+                fileNames: await outcome(() => collection.fileNames(ext)[0]),
+                fileNameTable: await outcome(() => {
+                    const table = collection.fileNameTable(ext);
+                    return new TextDecoder().decode(table.bytes.subarray(0, table.length));
+                }),
+                fileName: await outcome(() => collection.puzzles.at(0).fileName(ext)),
+            };
+            for (const [call, got] of Object.entries(named)) {
+                expect(got, names, label(call));
+                if (typeof names === 'string') assert.equal(got.value, names, label(call));
+            }
+        }
+    } finally {
+        collection.free();
+    }
+});
+
 test('wrong arguments, freed collections and sizes past wasm32 are errors', LIMIT, async () => {
     const { load, OutOfMemory } = cratewise;
     await assert.rejects(load('a string'), TypeError);
