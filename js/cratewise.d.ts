@@ -121,9 +121,12 @@ export class Collection {
     free(): void;
 }
 
-export class Puzzles implements Iterable<Puzzle> {
+/** A read-only list: puzzles[k] and at(k) make the puzzle each time they are read. */
+export class Puzzles implements Iterable<Puzzle>, ArrayLike<Puzzle> {
     private constructor();
     readonly length: number;
+    /** Puzzle k from 0, as for an array: undefined past the end. */
+    readonly [index: number]: Puzzle;
     /** Puzzle k from 0; negative counts from the end; undefined outside. */
     at(k: number): Puzzle | undefined;
     [Symbol.iterator](): Iterator<Puzzle>;

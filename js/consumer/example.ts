@@ -66,6 +66,11 @@ const count: number = puzzles.length;
 const first: Puzzle | undefined = puzzles.at(0);
 const last: Puzzle | undefined = puzzles.at(-1);
 check(count === 3 && first !== undefined && last !== undefined && puzzles.at(3) === undefined, 'the puzzles');
+// Read by index as an array is, and as one is passed on.
+const second: Puzzle = puzzles[1];
+const listed: ArrayLike<Puzzle> = puzzles;
+check(second.number === 2 && listed[2].number === 3 && puzzles[3] === undefined, 'the puzzles by index');
+check(Array.from(puzzles, (p) => p.index).join() === '0,1,2', 'Array.from the puzzles');
 
 const parts: PartLike[] = [Part.WHOLE, Part.ABOVE_MAP, Part.MAP, Part.BELOW_MAP, 'whole', 'above_map', 'map', 'below_map'];
 const partNumber: Part = Part.MAP;
@@ -164,8 +169,12 @@ export function wrongUses(collection: Collection, puzzles: Puzzles, puzzle: Puzz
     collection.name = 'other.txt';
     // @ts-expect-error: collections come from load()
     new Collection();
-    // @ts-expect-error: the puzzles are read with at(), not by index
-    void puzzles[0];
+    // @ts-expect-error: the puzzles are read-only
+    puzzles[0] = puzzle;
+    // @ts-expect-error: so is their number
+    puzzles.length = 0;
+    // @ts-expect-error: a puzzle is read by a number
+    void puzzles.first;
     // @ts-expect-error: the zip is a promise
     const notYet: Uint8Array = collection.zip();
     // @ts-expect-error: a span is two numbers

@@ -13,6 +13,7 @@ collection.puzzles.at(0)?.lines('map', { withEnd: true }); // wrong: TS2561
 const shown: string = text('#@$.#'); // wrong: TS2345
 collection.zipStream('xsb', { onProgress: (done: string) => void done }); // wrong: TS2322
 const rows: string[] = collection.puzzles.at(0)?.mapRows ?? []; // wrong: TS2322
+collection.puzzles[1] = collection.puzzles[0]; // wrong: TS2542
 void stem;
 void shown;
 void rows;

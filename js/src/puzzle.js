@@ -23,15 +23,74 @@ function partNumber(part) {
     throw new RangeError(`${String(part)} is not a part of a puzzle`);
 }
 
-/** The puzzles of a collection: array-like, iterable, made as they are asked for. */
+// k for a key that is an array index as an array reads one ("0", "17"; not
+// "01", "-1", "1.5" or "1e3"), else -1. Most keys are names such as "at" or
+// "length": their first character settles it.
+function arrayIndex(key) {
+    if (typeof key !== 'string' || key.length === 0 || key.length > 10) return -1;
+    if (key.length > 1 && key.charCodeAt(0) === 0x30) return -1;
+    let k = 0;
+    for (let i = 0; i < key.length; ++i) {
+        const digit = key.charCodeAt(i) - 0x30;
+        if (digit < 0 || digit > 9) return -1;
+        k = k * 10 + digit;
+    }
+    return k < 2 ** 32 - 1 ? k : -1;
+}
+
+/**
+ * The puzzles of a collection: puzzles[k], length, at(k) and iteration, as
+ * for a read-only array; each puzzle is made as it is asked for.
+ */
 export class Puzzles {
     #collection;
+    // at and the iterator as the proxy hands them out: bound to this object,
+    // so that what they read of it does not go through the proxy again.
+    #methods;
 
     constructor(collection, count) {
         this.#collection = collection;
         /** The number of puzzles. */
-        this.length = count;
+        Object.defineProperty(this, 'length', { value: count, enumerable: true });
+        this.#methods = { at: (k) => this.at(k), [Symbol.iterator]: () => this[Symbol.iterator]() };
+        return new Proxy(this, Puzzles.#indexed);
     }
+
+    // puzzles[k] reads as an array's element does, each time a new Puzzle;
+    // the elements cannot be written. Every other key is the object's own.
+    static #indexed = {
+        get(target, key, receiver) {
+            if (typeof key === 'string') {
+                const k = arrayIndex(key);
+                if (k >= 0) return k < target.length ? new Puzzle(target.#collection, k) : undefined;
+                if (key === 'at') return target.#methods.at;
+            } else if (key === Symbol.iterator) {
+                return target.#methods[Symbol.iterator];
+            }
+            return Reflect.get(target, key, receiver);
+        },
+        has(target, key) {
+            const k = arrayIndex(key);
+            return k < 0 ? Reflect.has(target, key) : k < target.length;
+        },
+        getOwnPropertyDescriptor(target, key) {
+            const k = arrayIndex(key);
+            if (k < 0) return Reflect.getOwnPropertyDescriptor(target, key);
+            if (k >= target.length) return undefined;
+            return { value: new Puzzle(target.#collection, k), writable: false, enumerable: true, configurable: true };
+        },
+        ownKeys(target) {
+            return [...Array.from({ length: target.length }, (_, k) => String(k)), ...Reflect.ownKeys(target)];
+        },
+        // Which refuses puzzles[k] = value too.
+        defineProperty(target, key, descriptor) {
+            return arrayIndex(key) < 0 && Reflect.defineProperty(target, key, descriptor);
+        },
+        deleteProperty(target, key) {
+            const k = arrayIndex(key);
+            return k < 0 ? Reflect.deleteProperty(target, key) : k >= target.length;
+        },
+    };
 
     /** Puzzle k (0-based; negative counts from the end), or undefined. */
     at(k) {

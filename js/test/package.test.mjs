@@ -170,6 +170,35 @@ test('load takes bytes, buffers and Blobs, named after a File', LIMIT, async () 
     file.free();
 });
 
+test('puzzles[k] reads as a read-only array does', LIMIT, async () => {
+    const collection = await cratewise.load(readFileSync(join(root, 'examples/sampler.txt')));
+    const { puzzles } = collection;
+    try {
+        assert.ok(puzzles instanceof cratewise.Puzzles);
+        assert.deepEqual([0, 5, '0', '5'].map((k) => puzzles[k].number), [1, 6, 1, 6]);
+        assert.equal(puzzles[2].fileName(), puzzles.at(2).fileName());
+        // Keys that are no index of six puzzles, as for an array of six.
+        for (const key of [6, 2 ** 32, -1, '-0', 1.5, '01', '1e0', ' 1', '', 'NaN', 'Infinity']) {
+            assert.equal(puzzles[key], undefined, `puzzles[${JSON.stringify(key)}]`);
+            assert.equal(key in puzzles, false, `${JSON.stringify(key)} in puzzles`);
+        }
+        assert.ok(0 in puzzles && 5 in puzzles);
+        assert.equal(puzzles.length, 6);
+        assert.deepEqual(Object.keys(puzzles), ['0', '1', '2', '3', '4', '5', 'length']);
+        assert.deepEqual(Array.from(puzzles, (p) => p.number), [1, 2, 3, 4, 5, 6]);
+        assert.deepEqual(Array.prototype.map.call(puzzles, (p) => p.number), [1, 2, 3, 4, 5, 6]);
+        assert.deepEqual([puzzles.at(-1).number, puzzles.at(0).number, puzzles.at(6)], [6, 1, undefined]);
+        assert.equal(Object.getOwnPropertyDescriptor(puzzles, 3).value.number, 4);
+        // Written to, in a module's strict mode, the list throws and stays as it was.
+        const writes = [() => { puzzles[0] = null; }, () => { puzzles[9] = null; }, () => { delete puzzles[0]; },
+                        () => Object.defineProperty(puzzles, 1, { value: null }), () => { puzzles.length = 2; }];
+        for (const write of writes) assert.throws(write, TypeError, String(write));
+        assert.deepEqual([...puzzles].map((p) => p.number), [1, 2, 3, 4, 5, 6]);
+    } finally {
+        collection.free();
+    }
+});
+
 test('the extension a zip cannot hold is refused by zip, zipStream and zipSize alike; the names stay the tool\'s', LIMIT, async () => {
     const collection = await cratewise.load(readFileSync(join(root, 'examples/sampler.txt')));
     const stem = 'collection_1.';
