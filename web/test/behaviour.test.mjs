@@ -498,10 +498,15 @@ describe('the checks fail when the page is wrong', () => {
                 const entries = list.getEntries();
                 if (entries.length > 0) report(entries.map((entry) => entry.entryType));
             }).observe({ type: 'longtask' });
-            // A task that holds the main thread six times as long as a
-            // task must take to be counted long, however fast the machine.
-            const until = performance.now() + 300;
-            while (performance.now() < until) { /* the main thread is busy */ }
+            // A task of the page's own (the test's evaluation is not one)
+            // that holds the main thread six times as long as a task must
+            // take to be counted long, however fast the machine.
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => {
+                const until = performance.now() + 300;
+                while (performance.now() < until) { /* the main thread is busy */ }
+            };
+            channel.port2.postMessage(null);
         }));
         assert.deepEqual([...new Set(seen)], ['longtask']);
     }));
