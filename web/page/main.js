@@ -112,7 +112,7 @@ function drawsHexagons() {
 // A set in Hexoban's layout whose files would not be hsb is offered hsb;
 // the extension changes only when the offer is taken.
 function showSuggestion() {
-    view.suggestion.hidden = !(set && !set.loading && set.splits && set.hexoban && !hsbChosen());
+    view.suggestion.hidden = !(set && !set.loading && set.splits && set.hexoban && !set.refused && !hsbChosen());
 }
 
 function fileName(k) {
@@ -179,7 +179,10 @@ function loadCollection(source, inputName) {
     }
     setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
     const extension = chosenExtension();
-    set = { id, source, inputName, extension, loading: true };
+    // refused: what is wrong with the extension typed, while it cannot be
+    // used; zip: the zip under way, with the extension it is made for.
+    // filtering: the query the worker is asked for, until it answers.
+    set = { id, source, inputName, extension, loading: true, refused: null, zip: null, filtering: null };
     startWorker();
     worker.postMessage({ type: 'load', id, source, inputName, extension });
     noticeOddBytes(id, source);
@@ -199,6 +202,7 @@ function showLayout(message) {
     setNames(message);
     Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
     showProgress(null);
+    set.refused = extensionProblem();
     showSetStatus();
     showSuggestion();
     if (set.count !== 0) {
@@ -210,19 +214,26 @@ function showLayout(message) {
         showPuzzles(null);
     }
     // The extension changed while the collection was read.
-    if (chosenExtension() !== set.extension) rename();
+    if (!set.refused && chosenExtension() !== set.extension) rename();
 }
 
-// What the tool says of this collection; a zip is offered when it writes
-// files and every name, the zip's too, is short enough to be made. All the
-// files' names have the same length, the library's nameLength in bytes.
+// What the tool says of this collection, or what is wrong with the
+// extension typed; a zip is offered when the set gives files and every
+// name, the zip's too, is short enough to be made. All the files' names
+// have the same length, the library's nameLength in bytes. While a zip is
+// made its progress has the status line, and the line is set when it ends.
 function showSetStatus() {
     const name = set.inputName;
     set.filesFit = set.splits && set.nameLength <= LONGEST_NAME;
     const zipName = `${set.stem}.zip`;
     const zipFits = nameBytes(zipName) <= LONGEST_NAME;
     const tooLong = !set.splits ? null : !set.filesFit ? fileName(0) : !zipFits ? zipName : null;
-    if (set.count === 0) {
+    set.zipFits = set.splits && tooLong === null;
+    showDownloadAll();
+    if (set.zip) return;
+    if (set.refused) {
+        setStatus('error', set.refused);
+    } else if (set.count === 0) {
         setStatus('done', `No puzzles found in '${name}'.`);
     } else if (!set.splits) {
         setStatus('done', `Only one puzzle found in '${name}'.`);
@@ -232,7 +243,18 @@ function showSetStatus() {
     } else {
         setStatus('done', `${name} ${set.count} puzzles.`);
     }
-    view.downloadAll.disabled = !set.splits || tooLong !== null;
+}
+
+// "Download all" is offered for one zip at a time, of files whose names
+// can be made.
+function showDownloadAll() {
+    view.downloadAll.disabled = !set || set.loading || !set.zipFits || set.refused !== null || set.zip !== null;
+}
+
+// A card's own file is offered as the zip's are: not while the extension
+// typed cannot be used.
+function filesOffered() {
+    return set.filesFit && set.refused === null;
 }
 
 // A "/" or "\" in the extension would make a folder of part of each name
@@ -493,7 +515,7 @@ async function fillCard(card, k) {
     const actions = document.createElement('div');
     actions.className = 'actions';
     actions.append(actionButton('open', 'Open', `Open puzzle ${k + 1}`, k));
-    if (set.filesFit) {
+    if (filesOffered()) {
         actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
     }
     actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
@@ -557,6 +579,7 @@ function saveBlob(blob, name) {
 
 // One puzzle's file, its bytes as the library gives them.
 function downloadPuzzle(k) {
+    if (!filesOffered()) return;
     worker.postMessage({ type: 'file', id: set.id, puzzle: k });
 }
 
@@ -574,8 +597,11 @@ function fullMapRows(k) {
 }
 
 async function copyMap(k) {
+    const mine = set;
     const text = await puzzleText(k);
+    if (set !== mine) return;
     const rows = text.rows ?? await fullMapRows(k);
+    if (set !== mine) return;
     const map = `${rows.join('\n')}\n`;
     try {
         await navigator.clipboard.writeText(map);
@@ -672,25 +698,51 @@ async function zipTarget() {
     }
 }
 
+// The zip under way is over, one way or another: "Download all" is offered
+// again, as the set and the extension allow.
 function zipEnded() {
+    set.zip = null;
     showProgress(null);
-    view.downloadAll.disabled = false;
     view.cancelZip.hidden = true;
+    showDownloadAll();
+}
+
+// A zip is made for the extension it was asked with: a change of the
+// extension cancels it (the worker may have finished it meanwhile). The
+// reason is said when it ends; the Cancel button gives none.
+function stopZip(reason) {
+    const { zip } = set;
+    if (!zip || zip.stopping !== null) return;
+    zip.stopping = reason;
+    if (zip.asked) worker.postMessage({ type: 'cancel-zip', id: set.id });
+}
+
+function zipCancelled(zip) {
+    const cancelled = `${set.stem}.zip was cancelled${zip.stopping ? `: ${zip.stopping}` : ''}.`;
+    if (set.refused) setStatus('error', `${set.refused} ${cancelled}`);
+    else setStatus('ready', cancelled);
 }
 
 view.downloadAll.addEventListener('click', async () => {
-    if (!set || !set.splits) return;
-    const asked = set;
-    view.downloadAll.disabled = true;
+    if (!set || view.downloadAll.disabled) return;
+    const mine = set;
+    const zip = { extension: set.extension, asked: false, stopping: null };
+    set.zip = zip;
+    showDownloadAll();
     const target = await zipTarget();
-    if (set !== asked) return;
+    if (set !== mine) return;
+    if (zip.stopping) {
+        zipEnded();
+        zipCancelled(zip);
+        return;
+    }
     if (target === undefined) {
-        view.downloadAll.disabled = false;
+        zipEnded();
         setStatus('ready', `${set.stem}.zip was not saved.`);
         return;
     }
     if (!target && set.zipSize > LARGEST_ZIP_BLOB) {
-        view.downloadAll.disabled = false;
+        zipEnded();
         zipTooLarge();
         return;
     }
@@ -698,22 +750,23 @@ view.downloadAll.addEventListener('click', async () => {
     showProgress(0);
     view.cancelZip.hidden = false;
     window.cratewiseFigures.zipAskedAt = performance.now();
-    worker.postMessage({ type: 'zip', id: set.id, target });
+    zip.asked = true;
+    worker.postMessage({ type: 'zip', id: set.id, target, extension: zip.extension });
 });
 
 view.cancelZip.addEventListener('click', () => {
-    if (!set) return;
-    worker.postMessage({ type: 'cancel-zip', id: set.id });
+    if (set && set.zip) stopZip('');
 });
 
 function receive(event) {
     const message = event.data;
     if (!set || message.id !== set.id) return;
     if (message.type === 'progress' && message.phase === 'filtering') {
-        // A long filter shows its progress on the bar alone, the status as it was.
-        showProgress(message.total > 0 ? message.done / message.total : 0);
-    } else if (message.type === 'progress' && message.phase === 'zipping' && view.cancelZip.hidden) {
-        // The last word of a zip that was cancelled or has ended.
+        // A long filter shows its progress on the bar alone, the status as
+        // it was; a zip under way keeps the bar.
+        if (!set.zip && set.filtering !== null) showProgress(message.total > 0 ? message.done / message.total : 0);
+    } else if (message.type === 'progress' && message.phase === 'zipping' && (!set.zip || set.zip.stopping !== null)) {
+        // The last word of a zip that is being cancelled or has ended.
     } else if (message.type === 'progress') {
         const what = { reading: 'Reading', analysing: 'Finding the puzzles in', zipping: 'Zipping' }[message.phase];
         const subject = message.phase === 'zipping' ? `${set.stem}.zip` : set.inputName;
@@ -729,23 +782,38 @@ function receive(event) {
     } else if (message.type === 'file') {
         saveBlob(new Blob([message.bytes]), message.name);
     } else if (message.type === 'names') {
+        // Names for an extension typed before the last one are passed over.
+        if (message.extension !== set.extension) return;
         setNames(message);
         showSetStatus();
         showSuggestion();
         layoutGrid();
     } else if (message.type === 'filter') {
-        showProgress(null);
-        if (message.query === view.filter.value.trim()) showPuzzles(message.matches);
+        // The answer to a query that has since changed is passed over.
+        if (message.query !== set.filtering) return;
+        set.filtering = null;
+        if (!set.zip) showProgress(null);
+        showPuzzles(message.matches);
     } else if (message.type === 'zip') {
         window.cratewiseFigures.zipMilliseconds = message.milliseconds;
         window.cratewiseFigures.zipDoneAt = performance.now();
+        const zip = set.zip;
         zipEnded();
-        if (!message.saved) saveBlob(message.blob, message.name);
-        setStatus('done', `${message.name}: ${message.files} files, ${sizeText(message.bytes)}` +
-                  `${message.saved ? ', saved' : ''}.`);
+        const made = `${message.name}: ${message.files} files, ${sizeText(message.bytes)}`;
+        if (zip && zip.stopping && !message.saved) {
+            // Finished before the change of extension that cancels it came.
+            zipCancelled(zip);
+        } else if (zip && zip.stopping) {
+            setStatus(set.refused ? 'error' : 'done', `${set.refused ? `${set.refused} ` : ''}${made}, saved, ` +
+                      `its files named with the extension '${message.extension}' it was started with.`);
+        } else {
+            if (!message.saved) saveBlob(message.blob, message.name);
+            setStatus('done', `${made}${message.saved ? ', saved' : ''}.`);
+        }
     } else if (message.type === 'zip-cancelled') {
+        const zip = set.zip ?? { stopping: null };
         zipEnded();
-        setStatus('ready', `${set.stem}.zip was cancelled.`);
+        zipCancelled(zip);
     } else if (message.type === 'error') {
         showProgress(null);
         if (message.request === 'zip') {
@@ -772,6 +840,8 @@ view.file.addEventListener('change', () => {
     if (file) loadCollection(file, file.name);
 });
 
+// The extension typed, taken: the files renamed, or, while it cannot be
+// used, the error shown and no file offered until it is mended.
 function rename() {
     const problem = extensionProblem();
     if (!set) {
@@ -780,14 +850,20 @@ function rename() {
         return;
     }
     if (set.loading) return;
-    if (problem) {
-        setStatus('error', problem);
-        view.downloadAll.disabled = true;
-        view.suggestion.hidden = true;
+    const wasRefused = set.refused !== null;
+    set.refused = problem;
+    const extension = problem ? null : chosenExtension();
+    if (extension !== set.extension) stopZip('the extension changed');
+    if (problem || extension === set.extension) {
+        // Nothing to rename: the status, "Download all" and the cards' own
+        // downloads follow whether the extension can be used.
+        showSetStatus();
+        showSuggestion();
+        if (wasRefused !== (problem !== null)) layoutGrid();
         return;
     }
-    set.extension = chosenExtension();
-    worker.postMessage({ type: 'rename', id: set.id, extension: set.extension });
+    set.extension = extension;
+    worker.postMessage({ type: 'rename', id: set.id, extension });
 }
 
 let renameTimer = 0;
@@ -814,8 +890,13 @@ view.filter.addEventListener('input', () => {
     filterTimer = setTimeout(() => {
         if (!set || set.loading) return;
         const query = view.filter.value.trim();
-        if (query === '') showPuzzles(null);
-        else worker.postMessage({ type: 'filter', id: set.id, query });
+        set.filtering = query === '' ? null : query;
+        if (query === '') {
+            if (!set.zip) showProgress(null);
+            showPuzzles(null);
+        } else {
+            worker.postMessage({ type: 'filter', id: set.id, query });
+        }
     }, 200);
 });
 

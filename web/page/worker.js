@@ -90,7 +90,7 @@ function rename(id, extension) {
     if (!loaded(id)) return;
     input.extension = extension;
     const named = names(input.collection, extension);
-    postMessage({ type: 'names', id, ...named }, [named.names.buffer]);
+    postMessage({ type: 'names', id, extension, ...named }, [named.names.buffer]);
 }
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
@@ -242,9 +242,9 @@ class Cancelled extends Error {}
 // otherwise gathered into a Blob, a large piece at a time, so that the
 // worker never holds the whole zip. Progress is reported as files go in;
 // cancelling stops it at the next block.
-async function buildZip(id, target) {
+async function buildZip(id, target, extension) {
     if (!loaded(id) || !input.collection.splits) throw new Error('This collection gives no files.');
-    const { collection, extension } = input;
+    const { collection } = input;
     const started = performance.now();
     const count = collection.puzzles.length;
     let reported = started;
@@ -296,8 +296,8 @@ async function buildZip(id, target) {
             }
             if (blob.size !== written) throw new TooLarge();
         }
-        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: `${collection.stem}.zip`, files: count,
-                      bytes: written, milliseconds: performance.now() - started });
+        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: `${collection.stem}.zip`, extension,
+                      files: count, bytes: written, milliseconds: performance.now() - started });
     } catch (error) {
         mine.reader?.cancel().catch(() => {});
         if (mine.writable) await mine.writable.abort().catch(() => {});
@@ -338,7 +338,7 @@ onmessage = async (event) => {
         } else if (message.type === 'file') {
             file(message.id, message.puzzle);
         } else if (message.type === 'zip') {
-            await buildZip(message.id, message.target);
+            await buildZip(message.id, message.target, message.extension);
         } else if (message.type === 'cancel-zip') {
             cancelZip(message.id);
         }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What a person does on the page beyond a plain split: the tool's messages
 // for one puzzle, none and an empty file; a file too large for the
-// browser; the extension renaming every file; one puzzle's own download
-// and its map copied; the filter; the keyboard alone; no accessibility
-// violation in light or dark colours; and a screenshot to look at. Then
-// the checks themselves are shown to fail on a wrong byte, a missing
-// header, a box drawn as a goal and a missing label.
+// browser; the extension renaming every file, or refused with every
+// download taken away until it is mended; the worker's answers that come
+// after the extension changed, a zip's among them; one puzzle's own
+// download and its map copied; the filter; the keyboard alone; no
+// accessibility violation in light or dark colours; and a screenshot to
+// look at. Then the checks themselves are shown to fail on a wrong byte, a
+// missing header, a box drawn as a goal, a long task and a missing label.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
@@ -13,7 +15,7 @@ import { before, describe, test } from 'node:test';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
 import { axeViolations, chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards,
          readDrawnCards, readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled,
-         sharedBrowser, status, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
+         sharedBrowser, status, tool as cratewise, unzip, unzipTest, webBuild, withHeldAnswers, withOpenPage,
          writtenFile } from './harness.mjs';
 
 const shared = sharedBrowser();
@@ -127,41 +129,127 @@ test('the extension renames every file, and the zip is named after the set', TIM
          assert.deepEqual(compareFolders(tool.dir, unzip(await zip)), []);
      }));
 
-test('an extension that cannot be part of a file name is refused until it is mended', TIMEOUT,
+// The cards in view once every one of them is drawn (cards are filled a few
+// a frame), and how many of them offer their own file.
+async function downloadButtons(page) {
+    await nextFrames(page);
+    await readDrawnCards(page, { atLeastOne: true });
+    return page.$$eval('button[data-action="download"]', (buttons) => buttons.length);
+}
+
+async function waitForState(page, state) {
+    await page.waitForFunction((state) => document.querySelector('#status').dataset.state === state,
+                               { timeout: 10_000 }, state);
+    return status(page);
+}
+
+async function waitForFirstName(page, name) {
+    await page.waitForFunction((name) => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === name,
+                               { timeout: 10_000 }, name);
+}
+
+const refusal = (extension) => `The extension '${extension}' cannot be part of a file name: it holds '/'.`;
+
+test('an extension that cannot be part of a file name takes every download away until it is mended', TIMEOUT,
      () => withPage(async (session, page) => {
          await chooseFile(page, sampler);
          await settled(page);
+         assert.equal(await downloadButtons(page), 6, 'each card offers its file');
          await setExtension(page, 'a/b');
-         await page.waitForFunction(() => document.querySelector('#status').dataset.state === 'error');
-         assert.match((await status(page)).text, /^The extension 'a\/b' cannot be part of a file name/);
+         assert.deepEqual(await waitForState(page, 'error'), { state: 'error', text: refusal('a/b') });
          assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+         assert.equal(await downloadButtons(page), 0, 'no card offers its file');
          await setExtension(page, 'hsb');
-         await page.waitForFunction(() => document.querySelector('#status').dataset.state === 'done');
-         assert.equal((await status(page)).text, 'sampler.txt 6 puzzles.');
+         assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
          assert.equal(await page.$eval('#download-all', (b) => b.disabled), false);
-         assert.equal((await readAllCards(page))[5].fileName, 'sampler_6.hsb');
+         const tool = runTool(sampler, 'sampler.txt', 'hsb');
+         assert.deepEqual((await readAllCards(page)).map((card) => card.fileName), readdirSync(tool.dir).sort());
+         assert.equal(await downloadButtons(page), 6, 'the files are offered again');
+         const file = session.download('sampler_2.hsb');
+         await page.click('[data-puzzle="2"] button[data-action="download"]');
+         assert.deepEqual(readFileSync(await file), readFileSync(join(tool.dir, 'sampler_2.hsb')));
+         assert.deepEqual(session.errors, []);
      }));
+
+// The worker's answers come a while after the page asks: one that comes
+// after the extension changed must not undo the change.
+describe('answers that come after the extension changed', () => {
+    test('names for an extension since refused leave the refusal and no download', TIMEOUT,
+         () => withPage(async (session, page) => {
+             await withHeldAnswers(page);
+             await chooseFile(page, sampler);
+             await settled(page);
+             await page.evaluate(() => window.holdAnswers(['names']));
+             await setExtension(page, 'tsb');
+             await page.waitForFunction(() => window.heldAnswers() === 1, { timeout: 10_000 });
+             await setExtension(page, '../x');
+             await waitForState(page, 'error');
+             await page.evaluate(() => window.releaseAnswers());
+             await nextFrames(page);
+             assert.deepEqual(await status(page), { state: 'error', text: refusal('../x') });
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
+             assert.equal(await downloadButtons(page), 0);
+             await setExtension(page, 'tsb');
+             await waitForFirstName(page, 'sampler_1.tsb');
+             assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
+             assert.equal(await downloadButtons(page), 6);
+             assert.deepEqual(session.errors, []);
+         }));
+
+    test('a zip under way keeps the status line and the bar, is not offered twice, and is cancelled by a new ' +
+         'extension', TIMEOUT, () => withPage(async (session, page) => {
+        await withHeldAnswers(page);
+        await chooseFile(page, sampler);
+        await settled(page);
+        // The zip is made, and its end held back: to the page it is under way.
+        await page.evaluate(() => window.holdAnswers(['zip', 'progress']));
+        await page.click('#download-all');
+        await page.waitForFunction(() => window.heldAnswers() >= 1, { timeout: 10_000 });
+        const underWay = () => page.evaluate(() => ({
+            status: document.querySelector('#status').textContent,
+            bar: !document.querySelector('#progress').hidden,
+            downloadAll: document.querySelector('#download-all').disabled ? 'disabled' : 'offered',
+        }));
+        const zipping = { status: 'Building sampler.zip…', bar: true, downloadAll: 'disabled' };
+        assert.deepEqual(await underWay(), zipping);
+        // A filter that ends meanwhile.
+        await page.$eval('#filter', (input) => {
+            input.value = 'corridor';
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        await page.waitForFunction(() => / of 6 puzzles match\.$/.test(document.querySelector('#summary').textContent),
+                                   { timeout: 10_000 });
+        assert.deepEqual(await underWay(), zipping, 'after the filter');
+        await page.$eval('#filter', (input) => {
+            input.value = '';
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        await page.waitForFunction(() => document.querySelector('#summary').textContent.startsWith('6 puzzles'),
+                                   { timeout: 10_000 });
+        // The files renamed meanwhile.
+        await setExtension(page, 'tsb');
+        await waitForFirstName(page, 'sampler_1.tsb');
+        assert.deepEqual(await underWay(), zipping, 'after the names');
+        await page.$eval('#download-all', (b) => b.click());
+        assert.deepEqual(await underWay(), zipping, 'after a second click');
+        // The zip made for xsb ends, and is not handed over.
+        await page.evaluate(() => window.releaseAnswers());
+        await page.waitForFunction(() => document.querySelector('#status').dataset.state !== 'working',
+                                   { timeout: 10_000 });
+        assert.deepEqual(await underWay(),
+                         { status: 'sampler.zip was cancelled: the extension changed.', bar: false, downloadAll: 'offered' });
+        // Asked again, it holds the files named for tsb, and it is the one zip handed over.
+        const zip = session.download('sampler.zip');
+        await page.click('#download-all');
+        assert.deepEqual(compareFolders(runTool(sampler, 'sampler.txt', 'tsb').dir, unzip(await zip)), []);
+        assert.deepEqual(session.begun.filter((name) => name === 'sampler.zip'), ['sampler.zip']);
+        assert.deepEqual(session.errors, []);
+    }));
+});
 
 // The extension field as the tool takes its argument, the tool's files and
 // messages being what the page is held to.
 describe('the extension field', () => {
-    const firstName = (page) => page.$eval('[data-puzzle="1"]', (card) => card.dataset.fileName);
-    async function waitForFirstName(page, name) {
-        await page.waitForFunction((name) => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === name,
-                                   { timeout: 10_000 }, name);
-    }
-    async function waitForState(page, state) {
-        await page.waitForFunction((state) => document.querySelector('#status').dataset.state === state,
-                                   { timeout: 10_000 }, state);
-        return status(page);
-    }
-    // Counted on the cards in view once every one of them is drawn: cards
-    // are filled a few a frame.
-    const downloadButtons = async (page) => {
-        await nextFrames(page);
-        await readDrawnCards(page, { atLeastOne: true });
-        return page.$$eval('button[data-action="download"]', (buttons) => buttons.length);
-    };
     // The tool on a copy of input called name, when it fails: its exit
     // status and what it printed.
     function toolFailure(input, name, extension) {

@@ -121,7 +121,12 @@ export async function openPage(browser, url, downloads) {
                        { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
     const names = new Map();
     const waiting = new Map();
-    session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+    // The name of every download begun, in order.
+    const begun = [];
+    session.on('Browser.downloadWillBegin', (event) => {
+        names.set(event.guid, event.suggestedFilename);
+        begun.push(event.suggestedFilename);
+    });
     session.on('Browser.downloadProgress', (event) => {
         if (event.state !== 'completed' && event.state !== 'canceled') return;
         const name = names.get(event.guid);
@@ -136,6 +141,7 @@ export async function openPage(browser, url, downloads) {
     return {
         page,
         errors,
+        begun,
         // Resolves with the path of the next completed download called name.
         download(name) {
             return new Promise((resolvePath, reject) => waiting.set(name, { resolve: resolvePath, reject }));
@@ -145,6 +151,37 @@ export async function openPage(browser, url, downloads) {
             await page.close();
         },
     };
+}
+
+// The page's workers with their answers held back on demand, so that a test
+// can change what the page shows while an answer is on its way, as a slow
+// worker would have it: window.holdAnswers(types) holds every answer of
+// those types from then on, window.heldAnswers() counts those held, and
+// window.releaseAnswers() hands them over in order and holds no more.
+// The page is loaded again with the workers so made.
+export async function withHeldAnswers(page) {
+    await page.evaluateOnNewDocument(() => {
+        const handler = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage');
+        let held = null;
+        Object.defineProperty(Worker.prototype, 'onmessage', {
+            configurable: true,
+            get() { return handler.get.call(this); },
+            set(receive) {
+                handler.set.call(this, (event) => {
+                    if (held && held.types.includes(event.data?.type)) held.queue.push(() => receive.call(this, event));
+                    else receive.call(this, event);
+                });
+            },
+        });
+        window.holdAnswers = (types) => { held = { types, queue: [] }; };
+        window.heldAnswers = () => (held ? held.queue.length : 0);
+        window.releaseAnswers = () => {
+            const queue = held ? held.queue : [];
+            held = null;
+            for (const answer of queue) answer();
+        };
+    });
+    await page.reload();
 }
 
 export async function status(page) {

@@ -2,12 +2,13 @@
 // "Download all" at its limits: a zip too large to be kept as a Blob is
 // refused before it is started, with the message that sends the player to
 // the tool; a zip being made shows its progress moving and can be
-// cancelled, leaving the page ready to make it again; and a set of tens of
-// thousands of files still gives exactly the tool's files.
+// cancelled, leaving the page ready to make it again, and a change of the
+// extension cancels it too; and a set of tens of thousands of files still
+// gives exactly the tool's files.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { before, test } from 'node:test';
-import { chooseFile, compareFolders, join, nativeBuild, readdirSync, runTool, scratchDir, settled,
+import { chooseFile, compareFolders, join, nativeBuild, readdirSync, runTool, scratchDir, setExtension, settled,
          sharedBrowser, status, unzip, withOpenPage, writtenFile } from './harness.mjs';
 
 const shared = sharedBrowser();
@@ -123,6 +124,36 @@ test('a zip being made shows its progress moving and stops when cancelled', TIME
          assert.match(again.text, /^long\.zip: 12000 files, 72\d MB\.$/);
          assert.deepEqual(session.errors, []);
      }));
+
+test('a zip being made is cancelled by an extension that cannot be used, which takes the downloads away until ' +
+     'it is mended', TIMEOUT, () => withOpenPage(shared.browser, shared.server.url, downloads, async (session, page) => {
+    await withoutSavePicker(page);
+    const input = writtenFile(dir, 'changed.txt', headerHeavySet(12_000, 60_000));
+    await chooseFile(page, input);
+    assert.equal((await settled(page)).state, 'done');
+    await watchProgress(page);
+    await page.click('#download-all');
+    await page.waitForFunction(() => window.progressSeen.size >= 2, { timeout: 120_000, polling: 10 });
+    await setExtension(page, '../x');
+    await page.waitForFunction(() => document.querySelector('#status').dataset.state !== 'working',
+                               { timeout: 60_000, polling: 10 });
+    assert.deepEqual(await status(page), {
+        state: 'error',
+        text: 'The extension \'../x\' cannot be part of a file name: it holds \'/\'. changed.zip was cancelled: ' +
+              'the extension changed.',
+    });
+    assert.deepEqual(await zipState(page), { downloadDisabled: true, cancelHidden: true, progress: null });
+    await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
+    assert.equal(await page.$$eval('button[data-action="download"]', (buttons) => buttons.length), 0);
+    await setExtension(page, 'sok');
+    await page.waitForFunction(() => document.querySelector('#status').dataset.state === 'done',
+                               { timeout: 10_000, polling: 10 });
+    assert.deepEqual(await status(page), { state: 'done', text: 'changed.txt 12000 puzzles.' });
+    assert.deepEqual(await zipState(page), { downloadDisabled: false, cancelHidden: true, progress: null });
+    await page.waitForSelector('[data-puzzle="1"][data-file-name="changed_00001.sok"] button[data-action="download"]');
+    assert.deepEqual(session.begun, []);
+    assert.deepEqual(session.errors, []);
+}));
 
 test('a zip of 70,000 files, past the count of a plain zip, holds exactly the tool\'s files', TIMEOUT,
      () => withOpenPage(shared.browser, shared.server.url, scratchDir('downloads'), async (session, page) => {
