@@ -30,6 +30,7 @@ const view = {
     header: $('set-header'),
     puzzlesSection: $('puzzles-section'),
     puzzles: $('puzzles'),
+    printSheet: $('print-sheet'),
 };
 
 const CARD_CACHE_LIMIT = 400;
@@ -197,6 +198,7 @@ function showLayout(message) {
         count: message.count,
         hexoban: message.hexoban,
         cache: new Map(),
+        printTexts: new Map(),
         shown: null,
     });
     setNames(message);
@@ -302,6 +304,7 @@ function puzzleAt(position) {
 
 function showPuzzles(matches) {
     set.shown = matches;
+    askPrintTexts();
     for (const card of grid.cards.values()) card.remove();
     grid.cards.clear();
     view.puzzlesSection.hidden = false;
@@ -374,29 +377,49 @@ function renderVisible() {
 
 function makeCard(position) {
     const k = puzzleAt(position);
-    const card = document.createElement('article');
-    card.className = 'card';
+    const card = cardFrame(k, 'puzzle');
     card.dataset.puzzle = String(k + 1);
     const name = fileName(k);
     if (name) card.dataset.fileName = name;
     card.style.left = `${(position % grid.columns) * grid.columnWidth}px`;
-    card.setAttribute('aria-labelledby', `puzzle-${k + 1}-heading`);
+    fillCard(card, k);
+    return card;
+}
+
+// A card with its heading, the number and the file name; its heading's id
+// begins with idPrefix.
+function cardFrame(k, idPrefix) {
+    const card = document.createElement('article');
+    card.className = 'card';
+    card.setAttribute('aria-labelledby', `${idPrefix}-${k + 1}-heading`);
     const heading = document.createElement('h3');
-    heading.id = `puzzle-${k + 1}-heading`;
+    heading.id = `${idPrefix}-${k + 1}-heading`;
     const number = document.createElement('span');
     number.className = 'number';
     number.textContent = `Puzzle ${k + 1}`;
     heading.append(number);
-    if (name) {
-        const file = document.createElement('span');
-        file.className = 'file-name';
-        file.textContent = name;
-        file.title = name;
-        heading.append(file);
-    }
+    const name = fileName(k);
+    if (name) heading.append(fileNameLine(name));
     card.append(heading);
-    fillCard(card, k);
     return card;
+}
+
+// A file name too long for its card is cut in its middle, so that its end,
+// the puzzle's number and the extension, stays in sight: CSS cuts only the
+// end of a text, so the name is set as two parts, a start that gives way
+// and an end that gives way only when nothing is left of the start.
+function fileNameLine(name) {
+    const file = document.createElement('span');
+    file.className = 'file-name';
+    file.title = name;
+    const endAt = name.startsWith(`${set.stem}_`) ? set.stem.length : Math.max(0, name.length - 12);
+    for (const [part, text] of [['start', name.slice(0, endAt)], ['end', name.slice(endAt)]]) {
+        const span = document.createElement('span');
+        span.className = part;
+        span.textContent = text;
+        file.append(span);
+    }
+    return file;
 }
 
 // What a card shows comes from the worker, which holds the input: the cards
@@ -408,7 +431,7 @@ const asked = new Set();  // indices asked for and not yet answered
 let askScheduled = false;
 
 function puzzleText(k) {
-    const cached = set.cache.get(k);
+    const cached = set.cache.get(k) ?? set.printTexts.get(k);
     if (cached) return Promise.resolve(cached);
     return new Promise((resolve) => {
         if (!wanted.has(k)) wanted.set(k, []);
@@ -425,6 +448,11 @@ function puzzleText(k) {
 }
 
 function receiveTexts(message) {
+    if (message.print) {
+        message.puzzles.forEach((k, i) => set.printTexts.set(k, message.cards[i]));
+        if (printing) preparePrint();
+        return;
+    }
     message.puzzles.forEach((k, i) => {
         const text = message.cards[i];
         if (set.cache.size >= CARD_CACHE_LIMIT) set.cache.delete(set.cache.keys().next().value);
@@ -435,6 +463,79 @@ function receiveTexts(message) {
         for (const resolve of callbacks) resolve(text);
     });
 }
+
+// On paper every puzzle shown is printed, not only the cards drawn now. A
+// print is laid out as soon as beforeprint has run, with no time to ask the
+// worker, so the texts of the first PRINT_LIMIT puzzles shown are asked for
+// ahead, PRINT_ASK in a message, once the cards in view have asked for theirs.
+const PRINT_LIMIT = 2000;
+const PRINT_ASK = 500;
+let printAskTimer = 0;
+
+function askPrintTexts() {
+    clearTimeout(printAskTimer);
+    printAskTimer = setTimeout(() => {
+        if (!set || set.loading || set.count === 0) return;
+        // Only the texts of the puzzles shown are kept.
+        const kept = new Map();
+        const missing = [];
+        for (let position = 0, last = Math.min(shownCount(), PRINT_LIMIT); position < last; ++position) {
+            const k = puzzleAt(position);
+            const text = set.printTexts.get(k);
+            if (text) kept.set(k, text);
+            else missing.push(k);
+        }
+        set.printTexts = kept;
+        for (let at = 0; at < missing.length; at += PRINT_ASK) {
+            const puzzles = Uint32Array.from(missing.slice(at, at + PRINT_ASK));
+            worker.postMessage({ type: 'texts', id: set.id, puzzles, print: true });
+        }
+    }, 0);
+}
+
+// The sheet that is printed instead of the grid: a card for each puzzle
+// shown, as far as PRINT_LIMIT, filled as its text has come. It is made
+// again when more texts come while the page is printed, and emptied after.
+let printing = false;
+
+function preparePrint() {
+    printing = true;
+    const sheet = view.printSheet;
+    sheet.replaceChildren();
+    if (!set || set.loading || set.count === 0) return;
+    const shown = shownCount();
+    const printed = Math.min(shown, PRINT_LIMIT);
+    if (printed < shown) {
+        const note = document.createElement('p');
+        note.className = 'print-note';
+        note.textContent = `The first ${printed.toLocaleString('en-US')} of the ${shown.toLocaleString('en-US')} ` +
+                           'puzzles shown are printed; the filter narrows them.';
+        sheet.append(note);
+    }
+    for (let position = 0; position < printed; ++position) {
+        const k = puzzleAt(position);
+        const card = cardFrame(k, 'printed');
+        const text = set.printTexts.get(k) ?? set.cache.get(k);
+        if (text) fillCardWith(card, k, text, 'print');
+        sheet.append(card);
+    }
+}
+
+function endPrint() {
+    printing = false;
+    view.printSheet.replaceChildren();
+}
+
+window.addEventListener('beforeprint', () => {
+    if (!printing) preparePrint();
+});
+window.addEventListener('afterprint', endPrint);
+// Print media come without beforeprint where the print is only shown (in a
+// print preview, or emulated).
+window.matchMedia('print').addEventListener('change', (event) => {
+    if (!event.matches) endPrint();
+    else if (!printing) preparePrint();
+});
 
 function textBlock(className, lines, label) {
     const block = document.createElement('pre');
@@ -472,6 +573,12 @@ async function fillCard(card, k) {
     const text = await puzzleText(k);
     await fillTurn();
     if (set !== mine || !card.isConnected) return;
+    fillCardWith(card, k, text, 'screen');
+    measureSoon(card);
+}
+
+// The card's title, comments, map, notes and facts; on screen, its buttons too.
+function fillCardWith(card, k, text, medium) {
     const { above, below } = text;
     const titleLine = cardTitle(text);
     if (titleLine !== undefined) {
@@ -512,6 +619,7 @@ async function fillCard(card, k) {
     facts.textContent = `${mapColumns(text.width, hex)} × ${text.height}, ` +
                         `${text.boxes} ${text.boxes === 1 ? 'box' : 'boxes'}`;
     card.append(facts);
+    if (medium === 'print') return;
     const actions = document.createElement('div');
     actions.className = 'actions';
     actions.append(actionButton('open', 'Open', `Open puzzle ${k + 1}`, k));
@@ -520,7 +628,6 @@ async function fillCard(card, k) {
     }
     actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
     card.append(actions);
-    measureSoon(card);
 }
 
 // Cards filled since the last frame, measured together: reading a size
@@ -542,7 +649,8 @@ function measureCards() {
         // A text too long for its box scrolls, and is then reachable by keyboard.
         blocks: [...card.querySelectorAll('pre')].filter((block) => block.scrollHeight > block.clientHeight),
         // A name or title cut short takes the focus too, which shows it whole.
-        lines: [...card.querySelectorAll('.file-name, .title')].filter((line) => line.scrollWidth > line.clientWidth),
+        lines: [...card.querySelectorAll('.file-name, .title')].filter((line) =>
+            [line, ...line.children].some((part) => part.scrollWidth > part.clientWidth)),
     }));
     for (const { card, blocks, lines } of overflowing) {
         for (const block of blocks) {
@@ -830,7 +938,7 @@ function receive(event) {
         const size = set.source.size;
         clearView();
         setStatus('error', message.tooLarge
-            ? `'${name}' (${sizeText(size)}) is too large for this browser's memory.`
+            ? `'${name}' (${sizeText(size)}) is too large for this browser's memory: use the cratewise tool.`
             : `'${name}' could not be read: ${message.message}`);
     }
 }
@@ -905,7 +1013,12 @@ view.filter.addEventListener('input', () => {
 function goToPuzzle(n) {
     if (!set || set.loading || set.count === 0) return;
     if (!Number.isInteger(n) || n < 1 || n > set.count) {
-        view.notice.textContent = `There is no puzzle ${view.goToNumber.value}: the puzzles are numbered 1 to ${set.count}.`;
+        // An empty field, or one the browser could not read as a number,
+        // gives an empty value.
+        const typed = view.goToNumber.value.trim();
+        view.notice.textContent = typed === ''
+            ? `Type the number of a puzzle, from 1 to ${set.count}, to go to it.`
+            : `There is no puzzle ${typed}: the puzzles are numbered 1 to ${set.count}.`;
         return;
     }
     const position = set.shown ? set.shown.indexOf(n - 1) : n - 1;

@@ -190,7 +190,7 @@ function mapRaster(puzzle, width, height) {
 
 // What the cards of a page of puzzles show, in one answer: for each, the
 // lines above and below its map, its map rows and the map's facts.
-function texts(id, wanted) {
+function texts(id, wanted, print) {
     if (!loaded(id)) return;
     const { puzzles } = input.collection;
     const cards = Array.from(wanted, (k) => {
@@ -209,7 +209,7 @@ function texts(id, wanted) {
             boxes: puzzle.boxes,
         };
     });
-    postMessage({ type: 'texts', id, puzzles: wanted, cards });
+    postMessage({ type: 'texts', id, puzzles: wanted, cards, print });
 }
 
 // The map rows of puzzle k, whatever its size (map bytes are ASCII).
@@ -332,7 +332,7 @@ onmessage = async (event) => {
         } else if (message.type === 'filter') {
             await filter(message.id, message.query);
         } else if (message.type === 'texts') {
-            texts(message.id, message.puzzles);
+            texts(message.id, message.puzzles, message.print === true);
         } else if (message.type === 'map') {
             map(message.id, message.puzzle);
         } else if (message.type === 'file') {

@@ -69,7 +69,8 @@ test('a file too large for the browser\'s memory gets a message and the page goe
          await chooseFile(page, huge);
          const state = await settled(page);
          assert.equal(state.state, 'error');
-         assert.match(state.text, /^'huge\.txt' \(5369 MB\) is too large for this browser's memory\.$/);
+         assert.match(state.text,
+                      /^'huge\.txt' \(5369 MB\) is too large for this browser's memory: use the cratewise tool\.$/);
          await chooseFile(page, sampler);
          assert.deepEqual(await settled(page), { state: 'done', text: 'sampler.txt 6 puzzles.' });
          assert.equal((await readAllCards(page)).length, 6);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page's layout and the help it gives around the cards: the grid at a
-// wide and two narrow windows, a long file name shown whole, a title taken
-// from the notes, the notice for a UTF-16 or binary file, the extension's
-// hint, going to a puzzle of a large set, and the page on paper.
+// wide and two narrow windows, a long file name cut in its middle and shown
+// whole, a title taken from the notes, the notice for a UTF-16 or binary
+// file, the extension's hint, going to a puzzle of a large set, every
+// puzzle on paper, and the fields' colours.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -106,31 +107,65 @@ describe('the layout', () => {
     }));
 });
 
-test('a long file name is cut on the card, and shown whole on hover and on focus', TIMEOUT,
-     () => withPage(async (session, page) => {
+// The characters of an element's text that are in sight: each one's box
+// within every box around it that clips, as far as the card.
+async function textInSight(page, selector) {
+    return page.$eval(selector, (element) => {
+        const clips = [];
+        for (let at = element; at; at = at.parentElement) {
+            if (getComputedStyle(at).overflowX !== 'visible') clips.push(at.getBoundingClientRect());
+            if (at.classList.contains('card')) break;
+        }
+        let seen = '';
+        const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            for (let i = 0; i < node.length; ++i) {
+                const range = document.createRange();
+                range.setStart(node, i);
+                range.setEnd(node, i + 1);
+                const box = range.getBoundingClientRect();
+                const inside = clips.every((clip) => box.left >= clip.left - 0.5 && box.right <= clip.right + 0.5);
+                seen += inside ? node.data[i] : '\u0000';
+            }
+        }
+        return seen;
+    });
+}
+
+test('a long file name is cut in its middle on the card, its number in sight, and shown whole on hover and on focus',
+     TIMEOUT, () => withPage(async (session, page) => {
          const name = 'a collection with a rather long name to show on every card of it.txt';
          const path = written('long.txt', readFileSync(sampler));
          const expected = readdirSync(runTool(path, name).dir).sort()[0];
+         // The number and the extension, as the tool ends the name.
+         const ending = expected.slice(expected.lastIndexOf('_'));
+         assert.equal(ending, '_1.xsb');
          await chooseFile(page, path, name);
          await settled(page);
          await drawn(page);
          const selector = '[data-puzzle="1"] .file-name';
-         const look = () => page.$eval(selector, (e) => ({
-             text: e.textContent, title: e.title, whole: e.scrollWidth <= e.clientWidth,
-             focused: document.activeElement === e,
-         }));
-         assert.deepEqual(await look(), { text: expected, title: expected, whole: false, focused: false });
+         const look = async () => {
+             const seen = await textInSight(page, selector);
+             return page.$eval(selector, (e, seen, ending) => ({
+                 text: e.textContent, title: e.title, whole: !seen.includes('\u0000'),
+                 endInSight: seen.endsWith(ending), startInSight: seen.startsWith('a coll'),
+                 focused: document.activeElement === e,
+             }), seen, ending);
+         };
+         const cut = { text: expected, title: expected, whole: false, endInSight: true, startInSight: true,
+                       focused: false };
+         assert.deepEqual(await look(), cut);
          await page.hover(selector);
          assert.equal((await look()).whole, true, 'shown whole under the pointer');
          await page.mouse.move(1, 1);
-         assert.equal((await look()).whole, false, 'cut again');
+         assert.deepEqual(await look(), cut, 'cut again');
          // Tab from the card's heading, as a person would, reaches the name.
          await page.$eval('[data-puzzle="1"]', (card) => {
              card.tabIndex = -1;
              card.focus();
          });
          await page.keyboard.press('Tab');
-         assert.deepEqual(await look(), { text: expected, title: expected, whole: true, focused: true });
+         assert.deepEqual(await look(), { ...cut, whole: true, focused: true });
          await page.screenshot({ path: join(webBuild, 'layout-file-name.png') });
      }));
 
@@ -213,32 +248,111 @@ test('"go to puzzle" scrolls a set of 3000 to the puzzle and focuses its card', 
              });
              assert.ok(box.top >= 0 && box.bottom <= box.height, `card ${n} at ${box.top}..${box.bottom}`);
          }
-         await page.$eval('#go-to-number', (input) => { input.value = '3001'; });
-         await page.click('#go-to-button');
-         assert.match(await page.$eval('#notice', (e) => e.textContent), /no puzzle 3001/);
+         // What the notice says of a number out of range, and of none.
+         for (const [typed, says] of [['3001', /^There is no puzzle 3001: the puzzles are numbered 1 to 3000\.$/],
+                                      ['', /^Type the number of a puzzle, from 1 to 3000/]]) {
+             await page.$eval('#go-to-number', (input) => { input.value = ''; });
+             if (typed) await page.type('#go-to-number', typed);
+             await page.click('#go-to-button');
+             assert.match(await page.$eval('#notice', (e) => e.textContent), says, `'${typed}'`);
+         }
          assert.deepEqual(session.errors, []);
      }));
 
-test('printed, the controls are hidden and the cards are maps without boxes', TIMEOUT,
-     () => withPage(async (session, page) => {
-         await chooseFile(page, sampler);
-         await settled(page);
-         await drawn(page);
-         await page.emulateMediaType('print');
-         await nextFrames(page);
-         const look = await page.evaluate(() => {
-             const hidden = (selector) => [...document.querySelectorAll(selector)].every(
-                 (e) => e.getBoundingClientRect().height === 0 || getComputedStyle(e).display === 'none');
-             const card = getComputedStyle(document.querySelector('[data-puzzle]'));
-             return {
-                 controls: ['.controls', '#download-all', '#filter', '#go-to', '.card .actions', '#progress']
-                     .filter((s) => !hidden(s)),
-                 border: card.borderTopWidth,
-                 breakInside: card.breakInside,
-                 maps: [...document.querySelectorAll('[data-puzzle] svg')].every(
-                     (svg) => svg.getBoundingClientRect().height > 0),
-             };
-         });
-         assert.deepEqual(look, { controls: [], border: '0px', breakInside: 'avoid', maps: true });
-         await page.screenshot({ path: join(webBuild, 'layout-print.png'), fullPage: true });
-     }));
+// 150 puzzles, every third with "third" in its title: far more than the
+// cards drawn at once.
+const PRINTED = 150;
+const manySet = ['Many', '', ...Array.from({ length: PRINTED }, (_, k) => [
+    `Number ${k + 1}${(k + 1) % 3 === 0 ? ', a third' : ''}`, '#####', '#@$.#', '#####', '']).flat()].join('\n');
+
+// The numbers of the maps a person sees: each map's picture is labelled
+// "Map of puzzle N", and one in sight has a size.
+function mapsInSight(page) {
+    return page.$$eval('svg[role="img"] > title', (titles) => titles
+        .filter((title) => title.parentElement.getBoundingClientRect().height > 0)
+        .map((title) => Number(title.textContent.replace(/^Map of puzzle /, ''))));
+}
+
+describe('on paper', () => {
+    const cases = [
+        ['the whole set', '', Array.from({ length: PRINTED }, (_, k) => k + 1)],
+        ['what the filter shows', 'third', Array.from({ length: PRINTED / 3 }, (_, k) => 3 * (k + 1))],
+    ];
+    for (const [label, query, numbers] of cases) {
+        test(`${label} is printed, every puzzle of it, with the controls hidden and no box around the cards`, TIMEOUT,
+             () => withPage(async (session, page) => {
+                 await chooseFile(page, written('many.txt', manySet));
+                 await settled(page);
+                 await drawn(page);
+                 if (query) {
+                     await page.$eval('#filter', (input, value) => {
+                         input.value = value;
+                         input.dispatchEvent(new Event('input', { bubbles: true }));
+                     }, query);
+                     await page.waitForFunction((n) => document.querySelector('#summary').textContent.startsWith(`${n} of `),
+                                                { timeout: 10_000 }, numbers.length);
+                     await drawn(page);
+                 }
+                 const onScreen = await mapsInSight(page);
+                 assert.ok(onScreen.length < numbers.length, `${onScreen.length} maps drawn on screen`);
+                 await page.emulateMediaType('print');
+                 await page.waitForFunction((n) => [...document.querySelectorAll('svg[role="img"] > title')]
+                     .filter((title) => title.parentElement.getBoundingClientRect().height > 0).length >= n,
+                 { timeout: 30_000, polling: 50 }, numbers.length);
+                 assert.deepEqual((await mapsInSight(page)).sort((a, b) => a - b), numbers);
+                 const look = await page.evaluate(() => {
+                     const hidden = (selector) => [...document.querySelectorAll(selector)].every(
+                         (e) => e.getBoundingClientRect().height === 0 || getComputedStyle(e).display === 'none');
+                     const card = [...document.querySelectorAll('.card')].find((c) => c.getBoundingClientRect().height > 0);
+                     const style = getComputedStyle(card);
+                     return {
+                         controls: ['.controls', '#download-all', '#filter', '#go-to', '.card .actions', '#progress',
+                                    '.card button'].filter((s) => !hidden(s)),
+                         border: style.borderTopWidth,
+                         breakInside: style.breakInside,
+                     };
+                 });
+                 assert.deepEqual(look, { controls: [], border: '0px', breakInside: 'avoid' });
+                 if (!query) await page.screenshot({ path: join(webBuild, 'layout-print.png'), fullPage: true });
+
+                 // Back on screen, the grid as it was; and a print from the
+                 // browser, which lays the page out as soon as beforeprint
+                 // has run, finds every puzzle there at once.
+                 await page.emulateMediaType('screen');
+                 await page.waitForFunction((n) => document.querySelectorAll('svg[role="img"] > title').length < n,
+                                            { timeout: 10_000, polling: 50 }, numbers.length);
+                 const inDocument = await page.evaluate(() => {
+                     const numbers = () => new Set([...document.querySelectorAll('svg[role="img"] > title')]
+                         .map((title) => Number(title.textContent.replace(/^Map of puzzle /, ''))));
+                     window.dispatchEvent(new Event('beforeprint'));
+                     const printing = [...numbers()].sort((a, b) => a - b);
+                     window.dispatchEvent(new Event('afterprint'));
+                     return { printing, after: numbers().size };
+                 });
+                 assert.deepEqual(inDocument.printing, numbers);
+                 assert.ok(inDocument.after < numbers.length, `${inDocument.after} maps left after the print`);
+                 assert.deepEqual(session.errors, []);
+             }));
+    }
+});
+
+describe('the fields', () => {
+    for (const scheme of ['light', 'dark']) {
+        test(`at 320 px in ${scheme} colours every field has the same colours`, TIMEOUT,
+             () => withPage(async (session, page) => {
+                 await page.setViewport({ width: 320, height: 900 });
+                 await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+                 await chooseFile(page, sampler);
+                 await settled(page);
+                 await page.click('details.paste summary');
+                 const colours = await page.$$eval('#extension, #filter, #go-to-number, #paste-text', (fields) =>
+                     fields.map((field) => {
+                         const style = getComputedStyle(field);
+                         return `${field.id}: ${style.backgroundColor} on ${style.color}, border ${style.borderTopColor}`;
+                     }));
+                 const first = colours[0].replace(/^[^:]*: /, '');
+                 assert.deepEqual(colours, colours.map((line) => line.replace(/: .*/, `: ${first}`)));
+                 await page.screenshot({ path: join(webBuild, `layout-fields-320-${scheme}.png`), fullPage: true });
+             }));
+    }
+});
