@@ -22,7 +22,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 tool=$native/cratewise
 web_bin=$root/web/node_modules/.bin
-for needed in "$tool" "$web_bin/esbuild" "$web_bin/tsc" "$web_bin/vite"; do
+# Two TypeScripts, both bin/tsc, so each is named by its package: the
+# project's own and the oldest the package's README promises.
+tsc_new=$root/web/node_modules/typescript/bin/tsc
+tsc_old=$root/web/node_modules/typescript-5.0/bin/tsc
+for needed in "$tool" "$web_bin/esbuild" "$tsc_new" "$tsc_old" "$web_bin/vite"; do
     if [ ! -x "$needed" ]; then
         echo "missing $needed: run make web and make test-build first" >&2
         exit 2
@@ -329,26 +333,49 @@ else
 fi
 
 # ---------------------------------------------------------------------------
-# TypeScript, strict, as a Node project and as a bundler's: example.ts uses
-# every declaration and holds the lines that must not type-check, each under
-# @ts-expect-error; wrong.ts must fail, with exactly the errors it is
-# written to have.
-tsc=$web_bin/tsc
-for resolution in "--module nodenext" "--module esnext --moduleResolution bundler"; do
-    # shellcheck disable=SC2086
-    (cd "$project" && limit 120 "$tsc" --noEmit --strict --target es2022 $resolution example.ts \
-        >"$work/tsc.log" 2>&1) || { cat "$work/tsc.log" >&2; fail "example.ts does not type-check ($resolution)"; }
+# TypeScript, strict, as a Node project, as a bundler's and under the old
+# resolution without exports: example.ts uses every declaration and holds
+# the lines that must not type-check, each under @ts-expect-error; wrong.ts
+# must fail, with exactly the errors it is written to have. TypeScript 5.7
+# and later read cratewise.d.ts; older ones ts5.6/cratewise.d.ts, with a
+# plain Uint8Array, which 5.0 shows it can; each must read its own.
+resolutions=("--module nodenext" "--module esnext --moduleResolution bundler"
+             "--module esnext --moduleResolution node")
+for which in new old; do
+    if [ $which = new ]; then tsc=$tsc_new declarations=cratewise/cratewise.d.ts; wanted_major=5.9
+    else tsc=$tsc_old declarations=cratewise/ts5.6/cratewise.d.ts; wanted_major=5.0; fi
+    ts_version=$(limit 30 node "$tsc" --version)
+    case "$ts_version" in
+        "Version $wanted_major".*) ;;
+        *) fail "$tsc is $ts_version, not TypeScript $wanted_major" ;;
+    esac
+    for resolution in "${resolutions[@]}"; do
+        # shellcheck disable=SC2086
+        if ! (cd "$project" && limit 120 node "$tsc" --noEmit --strict --target es2022 $resolution --listFiles \
+            example.ts >"$work/tsc.log" 2>&1); then
+            cat "$work/tsc.log" >&2
+            fail "example.ts does not type-check ($ts_version, $resolution)"
+        elif ! grep -qx "$project/node_modules/$declarations" "$work/tsc.log"; then
+            grep node_modules/cratewise "$work/tsc.log" >&2
+            fail "$ts_version ($resolution) does not read $declarations"
+        fi
+    done
+    (cd "$project" && limit 120 node "$tsc" --noEmit --strict --target es2022 --module nodenext wrong.ts \
+        >"$work/tsc-wrong.log" 2>&1) && fail "wrong.ts type-checks ($ts_version)"
+    wrong_found=$({ grep -o '^wrong\.ts([0-9]*,[0-9]*): error TS[0-9]*' "$work/tsc-wrong.log" || true; } |
+        sed 's/^wrong\.ts(\([0-9]*\),[0-9]*): error \(TS[0-9]*\)/\1 \2/' | sort -u | tr '\n' ' ')
+    wrong_wanted=$(grep -n '// wrong: TS' "$project/wrong.ts" |
+        sed 's/^\([0-9]*\):.*\/\/ wrong: \(TS[0-9]*\).*/\1 \2/' | sort -u | tr '\n' ' ')
+    # 5.0 words two of the mistakes as other errors: the lines are what count.
+    if [ $which = old ]; then
+        wrong_found=$(printf '%s\n' $wrong_found | grep -v '^TS' | tr '\n' ' ')
+        wrong_wanted=$(printf '%s\n' $wrong_wanted | grep -v '^TS' | tr '\n' ' ')
+    fi
+    if [ "$wrong_found" != "$wrong_wanted" ]; then
+        cat "$work/tsc-wrong.log" >&2
+        fail "wrong.ts ($ts_version): errors at [$wrong_found], wanted at [$wrong_wanted]"
+    fi
 done
-(cd "$project" && limit 120 "$tsc" --noEmit --strict --target es2022 --module nodenext wrong.ts \
-    >"$work/tsc-wrong.log" 2>&1) && fail "wrong.ts type-checks"
-wrong_found=$({ grep -o '^wrong\.ts([0-9]*,[0-9]*): error TS[0-9]*' "$work/tsc-wrong.log" || true; } |
-    sed 's/^wrong\.ts(\([0-9]*\),[0-9]*): error \(TS[0-9]*\)/\1 \2/' | sort -u | tr '\n' ' ')
-wrong_wanted=$(grep -n '// wrong: TS' "$project/wrong.ts" |
-    sed 's/^\([0-9]*\):.*\/\/ wrong: \(TS[0-9]*\).*/\1 \2/' | sort -u | tr '\n' ' ')
-if [ "$wrong_found" != "$wrong_wanted" ]; then
-    cat "$work/tsc-wrong.log" >&2
-    fail "wrong.ts: errors at [$wrong_found], wanted at [$wrong_wanted]"
-fi
 # The example runs too, so that what the declarations promise is there.
 (cd "$project" && limit 60 "$web_bin/esbuild" example.ts --outfile=example.mjs --log-level=warning &&
     limit 60 node example.mjs >"$work/example.log" 2>&1) ||
