@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "collection_format.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "line_cut.h"
+
+namespace cratewise {
+
+namespace {
+
+bool starts_as_xml(const char* data, std::size_t length) {
+    std::string_view text(data, length);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return false;
+    text.remove_prefix(first);
+    return text.starts_with("<?xml") || text.starts_with("<SokobanLevels");
+}
+
+// What a count may stand before: a cell, a floor, or a letter for the
+// player or a box.
+bool repeatable(char c) { return c != '\0' && std::strchr("#@+$*.-_pPbB", c) != nullptr; }
+
+bool is_run_length_row(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    bool wall = false, bar = false, count = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9') {
+            if (i + 1 < line.size() && repeatable(line[i + 1])) count = true;
+        } else if (c == '|') {
+            bar = true;
+        } else if (c == '#') {
+            wall = true;
+        } else if (c != ' ' && !repeatable(c)) {
+            return false;
+        }
+    }
+    return wall && (bar || count);
+}
+
+}  // namespace
+
+cratewise_format collection_format(const char* data, std::size_t length) {
+    if (starts_as_xml(data, length)) return CRATEWISE_FORMAT_XML;
+    for (std::size_t line = 0; line < length;) {
+        const LineSpan span = line_at(data, length, line);
+        if (is_run_length_row(std::string_view(data + line, span.body_end - line))) {
+            return CRATEWISE_FORMAT_RUN_LENGTH;
+        }
+        line = span.end;
+    }
+    return CRATEWISE_FORMAT_TEXT;
+}
+
+}  // namespace cratewise
