@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the project into a scratch prefix and builds programs against it
 # as their authors would:
-#   cmake-cpp-shared, cmake-cpp-static   a C++ CMake project, Cratewise::cratewise(_static)
+#   cmake-cpp-shared, cmake-cpp-static   a C++ CMake project, Cratewise::cratewise(_static),
+#                                        with the compiler's default C++ standard
+#   cmake-readme-shared, -static         the README's C++ example in that project
 #   cmake-c-shared, cmake-c-static       a C-only CMake project, the same two targets
 #   pc-cpp                               C++ with pkg-config
 #   pc-c-shared, pc-c-static             C with pkg-config, and with pkg-config --static
@@ -45,15 +47,37 @@ source=tests/consumer
 c_sources=("$source/consumer.c" "$source/split_file.c")
 c_flags=(-std=c11 -Wall -Wextra -Werror -pedantic)
 
-cmake_project() {
-  cmake -S "$source/$1" -B "$work/cmake-$1" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$work/cmake-$1" >/dev/null
+# The README's two example programs, C++ and C, as a reader copies them: the
+# first ```cpp and the first ```c block that hold a main.
+readme_example() {  # LANGUAGE
+  awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; block = ""; next }
+    inside && $0 == "```" { if (block ~ /\nint main\(/) { printf "%s", block; exit } inside = 0; next }
+    inside { block = block "\n" $0 }' README.md
 }
-cmake_project cpp
+readme_example cpp >"$work/readme_example.cpp"
+readme_example c >"$work/readme_example.c"
+grep -q '^int main' "$work/readme_example.cpp"
+grep -q '^int main' "$work/readme_example.c"
+
+cmake_project() {  # FOLDER [CMAKE_ARGUMENT...]
+  local folder=$1; shift
+  cmake -S "$source/$folder" -B "$work/cmake-$folder" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$work/cmake-$folder" >/dev/null
+}
+# With the compiler's own default standard, which the package's targets must
+# raise to the C++20 the C++ header needs.
+cmake_project cpp -DREADME_EXAMPLE="$work/readme_example.cpp"
 cmake_project c
+# The standard the C++ header needs, which pkg-config names apart from the
+# Cflags that C programs take as well.
+cxx_standard=$(pkg-config --variable=cxx_standard cratewise)
+if [[ ! $cxx_standard =~ ^c\+\+[0-9]+$ ]]; then
+  echo "cratewise.pc names no C++ standard in cxx_standard: '$cxx_standard'"
+  exit 1
+fi
 # shellcheck disable=SC2046
-g++ -std=c++20 -Wall -Wextra -Werror -o "$work/pc-cpp" "$source/consumer.cpp" \
+g++ -std="$cxx_standard" -Wall -Wextra -Werror -o "$work/pc-cpp" "$source/consumer.cpp" \
   $(pkg-config --cflags --libs cratewise)
 # shellcheck disable=SC2046
 gcc "${c_flags[@]}" -o "$work/pc-c-shared" "${c_sources[@]}" $(pkg-config --cflags --libs cratewise)
@@ -97,19 +121,9 @@ awk '/^EXAMPLES$/ { section = 1; next }
      code { sub(/^       /, ""); print }' <<<"$page_text" >"$work/man_example.c"
 grep -q '^int main' "$work/man_example.c"
 link_archive "$work/man-example" "$work/man_example.c"
-# The README's two example programs, C++ and C, as a reader copies them: the
-# first ```cpp and the first ```c block that hold a main.
-readme_example() {  # LANGUAGE
-  awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; block = ""; next }
-    inside && $0 == "```" { if (block ~ /\nint main\(/) { printf "%s", block; exit } inside = 0; next }
-    inside { block = block "\n" $0 }' README.md
-}
-readme_example cpp >"$work/readme_example.cpp"
-readme_example c >"$work/readme_example.c"
-grep -q '^int main' "$work/readme_example.cpp"
-grep -q '^int main' "$work/readme_example.c"
+# The README's examples with pkg-config, C++ in the standard it names.
 # shellcheck disable=SC2046
-g++ -std=c++20 -Wall -Wextra -Werror -o "$work/readme-cpp" "$work/readme_example.cpp" \
+g++ -std="$cxx_standard" -Wall -Wextra -Werror -o "$work/readme-cpp" "$work/readme_example.cpp" \
   $(pkg-config --cflags --libs cratewise)
 # shellcheck disable=SC2046
 gcc "${c_flags[@]}" -o "$work/readme-c" "$work/readme_example.c" $(pkg-config --cflags --libs cratewise)
@@ -142,10 +156,11 @@ needs() {
     exit 1
   fi
 }
-for program in cmake-cpp/cpp_shared cmake-c/c_shared pc-cpp pc-c-shared readme-cpp readme-c; do
+for program in cmake-cpp/cpp_shared cmake-cpp/readme_shared cmake-c/c_shared pc-cpp pc-c-shared \
+  readme-cpp readme-c; do
   needs "$work/$program" yes
 done
-for program in cmake-cpp/cpp_static cmake-c/c_static pc-c-static pc-c-archive man-example \
+for program in cmake-cpp/cpp_static cmake-cpp/readme_static cmake-c/c_static pc-c-static pc-c-archive man-example \
   libsplit.so shim; do
   needs "$work/$program" no
 done
@@ -185,11 +200,14 @@ readme_rows="#####
 5 x 3, 1 boxes, 1 goals"
 split_with readme-cpp env LD_LIBRARY_PATH="$libdir" "$work/readme-cpp" >"$work/readme-cpp.txt"
 split_with readme-c env LD_LIBRARY_PATH="$libdir" "$work/readme-c" >"$work/readme-c.txt"
-for example in readme-cpp readme-c; do
+split_with cmake-readme-shared "$work/cmake-cpp/readme_shared" >"$work/cmake-readme-shared.txt"
+split_with cmake-readme-static "$work/cmake-cpp/readme_static" >"$work/cmake-readme-static.txt"
+for example in readme-cpp readme-c cmake-readme-shared cmake-readme-static; do
   diff <(printf '%s\n' "$readme_rows") "$work/$example.txt"
 done
 for consumer in cmake-cpp-shared cmake-cpp-static cmake-c-shared cmake-c-static pc-cpp \
-  pc-c-shared pc-c-static pc-c-archive shim python readme-cpp readme-c; do
+  pc-c-shared pc-c-static pc-c-archive shim python readme-cpp readme-c cmake-readme-shared \
+  cmake-readme-static; do
   diff -r "$work/out-tool" "$work/out-$consumer"
 done
 # The man page's example prints the name and size of each file the tool
@@ -201,8 +219,9 @@ facts="5 x 3, 1 boxes: ; Level 1
 (cd "$work/out-tool" && timeout 60 "$work/man-example" set.txt) | LC_ALL=C sort >"$work/man-example.txt"
 (cd "$work/out-tool" && for file in set_*.xsb; do printf '%s %s bytes, \n' "$file" "$(wc -c <"$file")"; done) |
   LC_ALL=C sort | paste -d '' - <(printf '%s\n' "$facts") | diff - "$work/man-example.txt"
-echo "consumers: C++ and C through the CMake package, C++ and C through pkg-config (shared," \
-  "static and the archive alone), a plugin holding the static archive, Python through ctypes" \
-  "and the README's two examples (with their maps' rows and figures)" \
+echo "consumers: C++ (in the compiler's default standard) and C through the CMake package," \
+  "C++ and C through pkg-config (shared, static and the archive alone), a plugin holding the" \
+  "static archive, Python through ctypes and the README's two examples, the C++ one through" \
+  "the CMake package too (with their maps' rows and figures)" \
   "split the fixture as the tool does; the example of cratewise(3) names its files, their" \
   "sizes and their maps' facts"
