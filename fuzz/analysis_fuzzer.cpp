@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes through the whole analysis, compares every line with
-// the reference model, and aborts on the first difference.
+// the reference model and what every puzzle says (its key lines, read from
+// its start and from lines within it, its title and author) with the key
+// model, and aborts on the first difference.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The gate's own test: a model that is wrong must be caught at once.
-    cratewise::reference::break_model_as(std::getenv("CRATEWISE_FUZZ_BREAK_MODEL"));
+    const char* broken = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL");
+    if (broken && std::string_view(broken) == "keys") {
+        cratewise::reference::g_break_keys = true;  // the key model alone
+    } else {
+        cratewise::reference::break_model_as(broken);
+    }
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "line_cut.h"
 #include "map_facts.h"
 #include "memory_error.h"
+#include "puzzle_keys.h"
 #include "scan_paths.h"
 
 namespace {
@@ -216,6 +217,23 @@ extern "C" int cratewise_collection_titles_touch_maps(const cratewise_collection
     return collection && collection->titles_touch_maps;
 }
 
+extern "C" cratewise_format cratewise_collection_format(const cratewise_collection* collection) {
+    return collection ? collection->format : CRATEWISE_FORMAT_TEXT;
+}
+
+extern "C" const char* cratewise_format_text(cratewise_format format) {
+    // Every front end shows these words, so they never change.
+    switch (format) {
+        case CRATEWISE_FORMAT_TEXT:
+            return "a text collection";
+        case CRATEWISE_FORMAT_XML:
+            return "an XML (SLC) collection";
+        case CRATEWISE_FORMAT_RUN_LENGTH:
+            return "a set in run-length rows";
+    }
+    return "unknown format";
+}
+
 extern "C" size_t cratewise_puzzle_begin(const cratewise_collection* collection, size_t k,
                                          cratewise_part part) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
@@ -291,6 +309,51 @@ extern "C" size_t cratewise_map_players(const cratewise_collection* collection, 
 
 extern "C" int cratewise_map_is_hexoban(const cratewise_collection* collection, size_t k) {
     return facts_of(collection, k).hexoban;
+}
+
+extern "C" const char* cratewise_key_name(cratewise_key key) { return cratewise::key_name(key); }
+
+extern "C" size_t cratewise_puzzle_next_key(const cratewise_collection* collection, size_t k,
+                                            size_t position, cratewise_key* key,
+                                            size_t* value_begin, size_t* value_end) {
+    const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    cratewise::FoundKey found;
+    if (!p || !cratewise::next_key_line(*collection, *p, position, found)) return SIZE_MAX;
+    if (key) *key = found.key;
+    if (value_begin) *value_begin = found.value_begin;
+    if (value_end) *value_end = found.value_end;
+    return found.line;
+}
+
+extern "C" size_t cratewise_puzzle_find_key(const cratewise_collection* collection, size_t k,
+                                            cratewise_key key, size_t* value_begin,
+                                            size_t* value_end) {
+    const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    cratewise::FoundKey found;
+    if (!p || !cratewise::find_key_line(*collection, *p, key, found)) return SIZE_MAX;
+    if (value_begin) *value_begin = found.value_begin;
+    if (value_end) *value_end = found.value_end;
+    return found.line;
+}
+
+extern "C" int cratewise_puzzle_title(const cratewise_collection* collection, size_t k,
+                                      size_t* begin, size_t* end) {
+    const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    size_t first = 0, last = 0;
+    if (!p || !cratewise::puzzle_title(*collection, *p, first, last)) return 0;
+    if (begin) *begin = first;
+    if (end) *end = last;
+    return 1;
+}
+
+extern "C" int cratewise_puzzle_author(const cratewise_collection* collection, size_t k,
+                                       size_t* begin, size_t* end) {
+    const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    cratewise::FoundKey found;
+    if (!p || !cratewise::find_key_line(*collection, *p, CRATEWISE_KEY_AUTHOR, found)) return 0;
+    if (begin) *begin = found.value_begin;
+    if (end) *end = found.value_end;
+    return 1;
 }
 
 extern "C" cratewise_status cratewise_puzzle_file_bytes(const cratewise_collection* collection,

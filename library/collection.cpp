@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "array_size.h"
+#include "collection_format.h"
 #include "collection_object.h"
 #include "groups.h"
 #include "memory.h"
@@ -60,6 +61,7 @@ cratewise_collection* make_collection(const char* data, std::size_t length,
     collection->header_end = analysis.header_length;
     collection->header_search_failed = analysis.header_search_failed;
     collection->titles_touch_maps = analysis.titles_touch_maps;
+    if (!collection->splits) collection->format = collection_format(data, length);
     collection->puzzles =
         puzzle_bounds(table, analysis.count, static_cast<std::uint64_t>(analysis.puzzles));
     return collection.release();

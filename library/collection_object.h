@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cratewise/cratewise.h"
 #include "scan_path.h"
 
 struct cratewise_options {
@@ -38,6 +39,8 @@ struct cratewise_collection {
     std::size_t header_end = 0;
     bool header_search_failed = false;
     bool titles_touch_maps = false;
+    // Worked out only for a text that does not split.
+    cratewise_format format = CRATEWISE_FORMAT_TEXT;
     std::vector<cratewise::PuzzleBounds> puzzles;
 };
 

@@ -4,12 +4,16 @@
 // differential test and the fuzzers; each check returns "" or says what broke.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cratewise/collection.h"
 #include "table_analysis.h"
+#include "tests/key_model.h"
 #include "tests/poisoned_table.h"
 #include "tests/reference_model.h"
 #include "tests/scan_path_under_test.h"
@@ -67,6 +71,99 @@ inline std::string check_map_facts(std::string_view text, const reference::Model
     return "";
 }
 
+// Each puzzle's lines above and below its map, from the grouping model.
+struct ModelParts {
+    std::vector<reference::PartLine> above, below;
+};
+
+inline std::vector<ModelParts> model_parts(const reference::Model& model) {
+    std::vector<ModelParts> parts(static_cast<std::size_t>(model.puzzles));
+    std::vector<bool> map_seen(parts.size(), false);
+    for (std::size_t i = 0; i < model.lines.size(); ++i) {
+        if (model.puzzle[i] == 0) continue;
+        const auto k = static_cast<std::size_t>(model.puzzle[i] - 1);
+        const reference::Line& line = model.lines[i];
+        if (line.is_map()) {
+            map_seen[k] = true;
+        } else {
+            (map_seen[k] ? parts[k].below : parts[k].above).push_back({line.begin, line.end});
+        }
+    }
+    return parts;
+}
+
+// What puzzle k (from 1) says, from the library and from the key model on
+// the grouping model's lines: every key line, the first of each key, the
+// title and the author; and reading on from lines of the puzzle, which the
+// model does by leaving out the lines above where it is told to start.
+inline std::string check_keys(std::string_view text, const ModelParts& parts,
+                              const Collection& set, long long k) {
+    const std::vector<reference::PartLine>& above = parts.above;
+    const std::vector<reference::PartLine>& below = parts.below;
+    const std::string which = " of puzzle " + std::to_string(k);
+    const Puzzle p = set[static_cast<std::size_t>(k - 1)];
+    const reference::Said said = reference::read_puzzle(text, above, below);
+    std::vector<reference::SaidKey> keys;
+    for (const KeyLine& line : p.keys()) {
+        if (line.line.end != cratewise_line_body_end(set.get(), line.line.begin)) {
+            return "key line's end" + which;
+        }
+        keys.push_back({line.key, line.line.begin, line.value.begin, line.value.end});
+    }
+    if (keys != said.keys) return "key lines" + which;
+    for (int key = CRATEWISE_KEY_TITLE; key <= CRATEWISE_KEY_SOLUTION; ++key) {
+        std::optional<ByteRange> first;
+        for (const reference::SaidKey& line : said.keys) {
+            if (line.key == key && !first) first = ByteRange{line.value_begin, line.value_end};
+        }
+        if (p.find_key(static_cast<cratewise_key>(key)) != first) {
+            return "find_key " + std::to_string(key) + which;
+        }
+    }
+    auto range = [](const std::optional<std::pair<std::size_t, std::size_t>>& span) {
+        return span ? std::optional<ByteRange>(ByteRange{span->first, span->second})
+                    : std::nullopt;
+    };
+    if (p.title() != range(said.title)) return "title" + which;
+    if (p.author() != range(said.author)) return "author" + which;
+
+    // From the first two lines of each part and the byte after their
+    // starts; from the line below each of the first key lines, which may
+    // be one it took; before the puzzle, past it, and from nowhere at all.
+    std::vector<std::size_t> starts;
+    for (const std::vector<reference::PartLine>* part : {&above, &below}) {
+        for (std::size_t i = 0; i < part->size() && i < 2; ++i) {
+            starts.push_back((*part)[i].begin);
+            starts.push_back((*part)[i].begin + 1);
+        }
+    }
+    for (std::size_t i = 0; i < said.keys.size() && i < 4; ++i) {
+        starts.push_back(cratewise_line_end(set.get(), said.keys[i].line));
+    }
+    const ByteRange whole = p.whole();
+    if (whole.begin > 0) starts.push_back(whole.begin - 1);
+    starts.push_back(p.map().begin);
+    starts.push_back(whole.end);
+    starts.push_back(SIZE_MAX);
+    for (const std::size_t at : starts) {
+        auto from = [at](std::vector<reference::PartLine> lines) {
+            std::erase_if(lines, [at](const reference::PartLine& line) { return line.begin < at; });
+            return lines;
+        };
+        const reference::Said rest = reference::read_puzzle(text, from(above), from(below));
+        cratewise_key key = CRATEWISE_KEY_TITLE;
+        std::size_t value_begin = 0, value_end = 0;
+        const std::size_t line = cratewise_puzzle_next_key(
+            set.get(), static_cast<std::size_t>(k - 1), at, &key, &value_begin, &value_end);
+        const bool agree =
+            rest.keys.empty()
+                ? line == SIZE_MAX
+                : reference::SaidKey{key, line, value_begin, value_end} == rest.keys.front();
+        if (!agree) return "next key from " + std::to_string(at) + which;
+    }
+    return "";
+}
+
 // The public calls' ranges, worked out again from the model's lines.
 inline std::string check_layout(std::string_view text, const reference::Model& model) {
     Options options;
@@ -76,6 +173,7 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
     if (set.splits() != (model.puzzles >= 2)) return "layout: splits flag";
     if (set.header().end != model.header_length) return "layout: header";
     if (set.titles_touch_maps() != model.titles_touch_maps) return "layout: titles flag";
+    const std::vector<ModelParts> parts = model_parts(model);
     for (std::size_t k = 0; k < set.size(); ++k) {
         std::size_t begin = text.size(), end = 0, map_begin = text.size(), map_end = 0;
         for (std::size_t i = 0; i < model.lines.size(); ++i) {
@@ -96,6 +194,8 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
         }
         const std::string facts = check_map_facts(text, model, p, static_cast<long long>(k + 1));
         if (!facts.empty()) return "layout: " + facts;
+        const std::string keys = check_keys(text, parts[k], set, static_cast<long long>(k + 1));
+        if (!keys.empty()) return "keys: " + keys;
     }
     return "";
 }

@@ -50,6 +50,23 @@ const std::vector<std::string> kTextLines = {
     "\x7F",
     "-$-.-",
     "Comment: " + repeated("long ", 30),
+    // Key lines, and lines that take others with them or look as though
+    // they did.
+    "Comment:",
+    "\tComment-End:",
+    "comment_END: x",
+    "Solution: lurd",
+    "Solution:",
+    "LURD ",
+    "(lu)3r [dd]{R}",
+    "title:T",
+    " Title : t",
+    "Date Created: d",
+    "Title:",
+    "AUTHOR:\tx ",
+};
+const std::vector<std::string> kMoveLines = {
+    "lurd", "  LURD\t", "(lu)3r", "12[dd]{RR}", "udx", "\t",
 };
 const std::vector<std::string> kBlankLines = {
     "",
@@ -115,6 +132,14 @@ std::string generate(const SetShape& shape, Random& random) {
             add_line(random() % 5 == 0 ? random_bytes_line(random)
                                        : kTextLines[random() % kTextLines.size()]);
         }
+        // Now and then a solution over lines of moves, which the lines
+        // drawn one at a time seldom make.
+        if (random() % 6 == 0) {
+            add_line(random() % 2 ? "Solution:" : "solution: uu");
+            for (std::size_t n = 1 + random() % 3; n > 0; --n) {
+                add_line(kMoveLines[random() % kMoveLines.size()]);
+            }
+        }
     };
     auto add_blanks = [&] {
         for (std::size_t n = random() % (shape.max_blank_run + 1); n > 0; --n) {
@@ -149,12 +174,36 @@ std::string generate(const SetShape& shape, Random& random) {
     return text;
 }
 
+// How often the sets give what the key lines' rules must get right.
+struct KeyShapes {
+    int blocks = 0;           // a Comment block over more than one line
+    int solutions = 0;        // a Solution that goes on below its line
+    int title_lines = 0;      // a title from a line above the map, not a key
+    int title_keys = 0;       // a title from a Title: line
+    void count(std::string_view text) {
+        const Collection set(text);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const Puzzle p = set[k];
+            for (const KeyLine& line : p.keys()) {
+                const bool lines = text.substr(line.value.begin, line.value.size())
+                                       .find_first_of("\r\n") != std::string_view::npos;
+                blocks += lines && line.key == CRATEWISE_KEY_COMMENT;
+                solutions += lines && line.key == CRATEWISE_KEY_SOLUTION;
+            }
+            const bool keyed = p.find_key(CRATEWISE_KEY_TITLE).has_value();
+            title_keys += keyed;
+            title_lines += !keyed && p.title().has_value();
+        }
+    }
+};
+
 class Differential : public ::testing::TestWithParam<SetShape> {};
 
 TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
     const SetShape& shape = GetParam();
     Random random(20261222 + shape.rounds + shape.max_maps);
     int split = 0, with_header = 0, titles_touch = 0;
+    KeyShapes keys;
     for (int round = 0; round < shape.rounds; ++round) {
         const std::string text = generate(shape, random);
         TableAnalysis analysis;
@@ -163,12 +212,17 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
         split += analysis.puzzles >= 2;
         with_header += analysis.header_length > 0;
         titles_touch += analysis.titles_touch_maps;
+        keys.count(text);
     }
     // The generator must reach the shapes that matter, or the test proves little.
     EXPECT_GT(split, shape.rounds / 2);
     EXPECT_GT(with_header, shape.rounds / 10);
     EXPECT_GT(titles_touch, shape.titles_touch ? shape.rounds / 2 : 0);
     EXPECT_LT(titles_touch, shape.titles_touch ? shape.rounds : shape.rounds / 2);
+    EXPECT_GT(keys.blocks, shape.rounds / 50);
+    EXPECT_GT(keys.solutions, shape.rounds / 50);
+    EXPECT_GT(keys.title_lines, shape.rounds / 10);
+    EXPECT_GT(keys.title_keys, shape.rounds / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Differential, ::testing::ValuesIn(kShapes),

@@ -20,18 +20,25 @@
 //   }
 //
 // A Collection refers to the text it was made from, which must outlive it
-// unchanged. It does not change once made, so calls on it may run at the
-// same time on different threads.
+// unchanged: it holds positions in those bytes, not a copy of them, so that
+// a set of several gigabytes is never in memory twice. It is therefore not
+// made from a temporary string, which would be gone by the next statement:
+// `Collection set(read_file(path))` does not compile. It does not change
+// once made, so calls on it may run at the same time on different threads.
 //
 // Link with Cratewise::cratewise (the shared library) or
 // Cratewise::cratewise_static (CMake), or with `pkg-config --libs cratewise`
-// (for the static one, -l:libcratewise.a in place of its -lcratewise).
+// (for the static one, -l:libcratewise.a in place of its -lcratewise). The
+// header needs C++20 or later: the CMake targets ask for it, and with
+// pkg-config it is -std=c++20, which `pkg-config --variable=cxx_standard
+// cratewise` names.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -108,6 +115,15 @@ class Options {
 
 class Collection;
 
+// A key line of a puzzle: its key, the line without its line end, and the
+// value it gives (see cratewise_puzzle_next_key).
+struct KeyLine {
+    cratewise_key key = CRATEWISE_KEY_TITLE;
+    ByteRange line;
+    ByteRange value;
+    friend bool operator==(const KeyLine&, const KeyLine&) = default;
+};
+
 // One puzzle of a Collection, which it must not outlive.
 class Puzzle {
   public:
@@ -140,6 +156,39 @@ class Puzzle {
     std::size_t goals() const { return cratewise_map_goals(set_, k_); }
     std::size_t players() const { return cratewise_map_players(set_, k_); }
     bool is_hexoban() const { return cratewise_map_is_hexoban(set_, k_) != 0; }
+    // Its key lines in order, and the value of the first of a key; the
+    // title and the author (see cratewise_puzzle_title). Each is read from
+    // the text when asked.
+    std::vector<KeyLine> keys() const {
+        std::vector<KeyLine> keys;
+        cratewise_key key = CRATEWISE_KEY_TITLE;
+        std::size_t value_begin = 0, value_end = 0;
+        for (std::size_t at = whole().begin;;) {
+            const std::size_t line =
+                cratewise_puzzle_next_key(set_, k_, at, &key, &value_begin, &value_end);
+            if (line == SIZE_MAX) return keys;
+            keys.push_back(
+                {key, {line, cratewise_line_body_end(set_, line)}, {value_begin, value_end}});
+            at = value_end;
+        }
+    }
+    std::optional<ByteRange> find_key(cratewise_key key) const {
+        ByteRange value;
+        if (cratewise_puzzle_find_key(set_, k_, key, &value.begin, &value.end) == SIZE_MAX) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    std::optional<ByteRange> title() const {
+        ByteRange title;
+        if (!cratewise_puzzle_title(set_, k_, &title.begin, &title.end)) return std::nullopt;
+        return title;
+    }
+    std::optional<ByteRange> author() const {
+        ByteRange author;
+        if (!cratewise_puzzle_author(set_, k_, &author.begin, &author.end)) return std::nullopt;
+        return author;
+    }
     // The bytes of the file the tool writes for it: the header, then the
     // whole puzzle.
     std::string file_bytes() const {
@@ -170,6 +219,17 @@ class Collection {
     }
     explicit Collection(std::string_view text, const Options* options = nullptr)
         : Collection(text.data(), text.size(), options) {}
+    // A string about to be destroyed would reach the string_view above by
+    // its conversion and leave the Collection pointing at freed bytes. This
+    // binds every rvalue of a std::string (any allocator, const or not, and
+    // classes derived from one) with no conversion at all, so it wins over
+    // that one, and refuses it. It is a template so that a string literal
+    // or a const char*, which convert to a std::string as well as to a
+    // string_view, still reach the string_view alone instead of becoming
+    // ambiguous.
+    template <class Allocator>
+    explicit Collection(const std::basic_string<char, std::char_traits<char>, Allocator>&&,
+                        const Options* = nullptr) = delete;
 
     std::size_t size() const { return cratewise_puzzle_count(set_.get()); }
     bool empty() const { return size() == 0; }
@@ -182,6 +242,9 @@ class Collection {
     bool titles_touch_maps() const {
         return cratewise_collection_titles_touch_maps(set_.get()) != 0;
     }
+    // XML or run-length rows for a text that does not split and is written
+    // so; cratewise_format_text gives the words to show.
+    cratewise_format format() const { return cratewise_collection_format(set_.get()); }
     const cratewise_collection* get() const { return set_.get(); }
 
   private:

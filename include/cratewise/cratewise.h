@@ -31,8 +31,10 @@
  * Puzzles are indexed from 0 to cratewise_puzzle_count() - 1. A call given an
  * index out of range, or a position that does not start a line of the text,
  * returns 0 (the one exception, cratewise_puzzle_file_bytes, says so with its
- * status). The library prints nothing, reads no environment variable and
- * touches no file.
+ * status). Calls since 0.7 that answer with a position, of which 0 is one,
+ * answer SIZE_MAX instead, which no position can be, both for "none" and
+ * for an index out of range. The library prints nothing, reads no
+ * environment variable and touches no file.
  *
  * Link with `pkg-config --libs cratewise` for the shared library. For the
  * static one, name the archive itself, -l:libcratewise.a, in place of the
@@ -158,6 +160,34 @@ CRATEWISE_EXPORT int cratewise_collection_header_search_failed(
 CRATEWISE_EXPORT int cratewise_collection_titles_touch_maps(
     const cratewise_collection* collection);
 
+/* What a text was written as. Levels are also exchanged as XML and in
+ * run-length rows, which hold no map this library reads: such a file gives
+ * no puzzle, or one, and its format lets a program say why. The numbers
+ * never change. */
+typedef enum cratewise_format {
+    CRATEWISE_FORMAT_TEXT = 0,      /* a text collection, the one form the library reads */
+    CRATEWISE_FORMAT_XML = 1,       /* an XML (SLC) collection */
+    CRATEWISE_FORMAT_RUN_LENGTH = 2 /* a set written in run-length rows, "4#|#@-#|..." */
+} cratewise_format;
+
+/* The format of the collection's text, told only of one that does not
+ * split: CRATEWISE_FORMAT_TEXT for every collection that splits, and for
+ * NULL. CRATEWISE_FORMAT_XML when, after a UTF-8 byte-order mark if any and any
+ * spaces, tabs, CRs and LFs, the text starts with "<?xml" or
+ * "<SokobanLevels".
+ * CRATEWISE_FORMAT_RUN_LENGTH when one of its lines, without its line end
+ * and trailing spaces and tabs, is made only of digits, "#@+$*.-_",
+ * "p", "P", "b", "B", "|" and spaces, holds a "#", and holds a "|" or a
+ * digit directly followed by one of "#@+$*.-_pPbB" (a count). Since 0.7. */
+CRATEWISE_EXPORT cratewise_format cratewise_collection_format(
+    const cratewise_collection* collection);
+
+/* The words every program shows for a format, the same in every release:
+ * "a text collection", "an XML (SLC) collection", "a set in run-length
+ * rows"; "unknown format" for any other number. Never NULL; the text is the
+ * library's own and lives as long as the program. Since 0.7. */
+CRATEWISE_EXPORT const char* cratewise_format_text(cratewise_format format);
+
 /* The parts of a puzzle. They follow one another without a gap and make up
  * CRATEWISE_PART_WHOLE; each is whole lines, line ends included. */
 typedef enum cratewise_part {
@@ -205,6 +235,89 @@ CRATEWISE_EXPORT size_t cratewise_map_players(const cratewise_collection* collec
  * holds two non-space bytes side by side, and the map is at least three
  * bytes wide. 0 otherwise. */
 CRATEWISE_EXPORT int cratewise_map_is_hexoban(const cratewise_collection* collection, size_t k);
+
+/* The keys of the common text format, which a puzzle's key lines give
+ * values to ("Title: Lost in the maze"). The numbers never change. Since
+ * 0.7. */
+typedef enum cratewise_key {
+    CRATEWISE_KEY_TITLE = 1,
+    CRATEWISE_KEY_AUTHOR = 2,
+    CRATEWISE_KEY_COLLECTION = 3,
+    CRATEWISE_KEY_COMMENT = 4,
+    CRATEWISE_KEY_DATE = 5,
+    CRATEWISE_KEY_DATE_CREATED = 6,
+    CRATEWISE_KEY_DATE_OF_LAST_CHANGE = 7,
+    CRATEWISE_KEY_DIFFICULTY = 8,
+    CRATEWISE_KEY_EMAIL = 9,
+    CRATEWISE_KEY_GAME = 10,
+    CRATEWISE_KEY_ID = 11,
+    CRATEWISE_KEY_SOLUTION = 12
+} cratewise_key;
+
+/* The key as the format spells it: "Title", "Author", "Collection",
+ * "Comment", "Date", "Date Created", "Date of Last Change", "Difficulty",
+ * "Email", "Game", "ID", "Solution". NULL for a number that is no key. The
+ * text is the library's own and lives as long as the program. Since 0.7. */
+CRATEWISE_EXPORT const char* cratewise_key_name(cratewise_key key);
+
+/* Key lines. A key line is one of the puzzle's own lines, above or below
+ * its map, that starts, after spaces and tabs, with a key in any ASCII case
+ * and a ":" directly after it: "title:x" is one, "Title : x", "Titles: x"
+ * and "Title x" are not. Its value is the rest of the line without the
+ * spaces and tabs around it. Two keys take more lines:
+ * - "Comment:" with nothing after it opens a block, and the lines below it,
+ *   as they stand, are its value, up to a line that starts, after spaces
+ *   and tabs, with "Comment-End:" or "Comment_End:" in any case, which
+ *   closes it. A block left open ends with its part: above the map where
+ *   the map begins, below it where the puzzle ends.
+ * - "Solution:" goes on into the lines directly below it that hold at
+ *   least one move character ("lurdLURD", the digits, "()[]{}") and nothing
+ *   else but spaces and tabs; its value then runs over them, the line ends
+ *   between included, without the spaces, tabs and line ends around it.
+ * The lines a key line takes are never key lines themselves. Values are
+ * ranges of the text; no byte is decoded.
+ *
+ * The first key line of puzzle k read from the first line that starts at
+ * or after position, as though the puzzle's lines began there: its start,
+ * with *key and the value's range [*value_begin, *value_end). SIZE_MAX
+ * when none is left or k is out of range, and the outputs are then left as
+ * they were. Any output may be NULL. Start from the puzzle's begin (or 0)
+ * and go on from each *value_end, which steps past the lines the key line
+ * took, so that every key line of the puzzle comes once, in order, in
+ * time linear in the puzzle's size:
+ *
+ *     size_t at = cratewise_puzzle_begin(c, k, CRATEWISE_PART_WHOLE), end;
+ *     cratewise_key key;
+ *     while (cratewise_puzzle_next_key(c, k, at, &key, NULL, &end) != SIZE_MAX)
+ *         at = end;
+ *
+ * Since 0.7. */
+CRATEWISE_EXPORT size_t cratewise_puzzle_next_key(const cratewise_collection* collection,
+                                                  size_t k, size_t position, cratewise_key* key,
+                                                  size_t* value_begin, size_t* value_end);
+
+/* The start of puzzle k's first key line of that key, with its value's
+ * range; SIZE_MAX when it has none, when k is out of range or key is no
+ * key (the outputs are then left as they were). Since 0.7. */
+CRATEWISE_EXPORT size_t cratewise_puzzle_find_key(const cratewise_collection* collection,
+                                                  size_t k, cratewise_key key,
+                                                  size_t* value_begin, size_t* value_end);
+
+/* Puzzle k's title into [*begin, *end) and 1; 0 when it has none or k is
+ * out of range, with the outputs left as they were. Either may be NULL.
+ * The title is the value of its first "Title:" line, above or below the
+ * map, even an empty one. Without one, it is the first line above the map
+ * that is no key line nor taken by one, without the spaces and tabs around
+ * it and without one leading ";" and the spaces and tabs after that; a
+ * line with nothing left then, such as ";", is passed over. The lines
+ * themselves stay in CRATEWISE_PART_ABOVE_MAP. Since 0.7. */
+CRATEWISE_EXPORT int cratewise_puzzle_title(const cratewise_collection* collection, size_t k,
+                                            size_t* begin, size_t* end);
+
+/* Puzzle k's author, the value of its first "Author:" line, as
+ * cratewise_puzzle_title gives the title. Since 0.7. */
+CRATEWISE_EXPORT int cratewise_puzzle_author(const cratewise_collection* collection, size_t k,
+                                             size_t* begin, size_t* end);
 
 /* The bytes of the file the tool writes for puzzle k: the header, then the
  * whole puzzle. Sets *length to their number; when capacity is at least
