@@ -141,6 +141,12 @@ int split_collection(const char* path, const char* data, std::size_t length,
         return report_no_memory(failure.requested_bytes());
     }
     if (set->header_search_failed()) print_out_of_memory();
+    // A level site's XML or run-length set holds no map the tool reads; it
+    // must not pass for a text without puzzles, which a script takes as done.
+    if (const cratewise_format format = set->format(); format != CRATEWISE_FORMAT_TEXT) {
+        print_other_format(path, cratewise_format_text(format));
+        return EINVAL;
+    }
     if (set->empty()) {
         print_no_puzzles(path);
         return 0;

@@ -110,6 +110,11 @@ void print_only_one_puzzle(const char* path) {
     std::printf("%s: Only one puzzle found in '%s'.\n", kProgramName, path);
 }
 
+void print_other_format(const char* path, const char* format_text) {
+    std::printf("%s: %s looks like %s; cratewise reads text collections.\n", kProgramName, path,
+                format_text);
+}
+
 void print_out_of_memory() { std::printf("%s: Out of memory.\n", kProgramName); }
 
 void print_write_failure(const WriteFailure& failure) {

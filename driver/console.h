@@ -31,6 +31,9 @@ void print_simd_setting_refused(const char* setting, bool unknown);
 void print_zero_length_file(const char* path);
 void print_no_puzzles(const char* path);
 void print_only_one_puzzle(const char* path);
+// A file that does not split because it is written in another form than a
+// text collection; format_text is the library's words for that form.
+void print_other_format(const char* path, const char* format_text);
 void print_out_of_memory();
 // The writer's failures, in the wording of the C calls they stand for.
 void print_write_failure(const WriteFailure& failure);

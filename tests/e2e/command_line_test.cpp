@@ -85,6 +85,37 @@ TEST(CommandLine, NothingWrittenForFewerThanTwoPuzzles) {
     EXPECT_EQ(read_tree(dir.path()), before);
 }
 
+// An XML or run-length set is no text without puzzles: the run says what it
+// looks like and fails, so that a script does not take it as done.
+TEST(CommandLine, OtherFormatsAreNamedAndRefused) {
+    const fs::path formats = fs::path(CRATEWISE_SOURCE_DIR) / "tests/other_formats";
+    ScratchDir dir;
+    fs::create_directory(dir / "from site");
+    write_file(dir / "levels.slc", read_file(formats / "levels.slc"));
+    write_file(dir / "from site/rows.txt", read_file(formats / "run_length.txt"));
+    const auto before = read_tree(dir.path());
+    const std::string xml =
+        "Cratewise: levels.slc looks like an XML (SLC) collection; cratewise reads text "
+        "collections.\n";
+    const std::string rows =
+        "Cratewise: from site/rows.txt looks like a set in run-length rows; cratewise reads text "
+        "collections.\n";
+    const std::vector<TextCase> cases = {
+        {{"levels.slc"}, banner() + xml, EINVAL},
+        {{"from site/rows.txt", "sok"}, banner() + rows, EINVAL},
+        // Printed in quiet mode too, as the other reasons for writing nothing are.
+        {{"-q", "levels.slc"}, xml, EINVAL},
+        {{"/QUIET", "from site/rows.txt"}, rows, EINVAL},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+    }
+    EXPECT_EQ(read_tree(dir.path()), before);
+}
+
 TEST(CommandLine, MissingFileEndsWithItsErrorNumber) {
     ScratchDir dir;
     const std::vector<TextCase> cases = {
