@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Prints what the C++ library says of a collection file, as JSON, for the
 // Python package's tests to hold its objects against: the collection's
-// facts (the stem of its files through the C call cratewise_file_stem)
+// facts (the stem of its files through the C call cratewise_file_stem, the
+// words for its format through cratewise_format_text)
 // and, for each puzzle, every part's span, lines (with and without
 // their line ends), the map's facts, the file's name and bytes. Bytes are
 // written as hex.
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     out += ",\"header\":" + hex(text, set.header().begin, set.header().end);
     out += ",\"header_search_failed\":" + std::to_string(set.header_search_failed());
     out += ",\"titles_touch_maps\":" + std::to_string(set.titles_touch_maps());
+    out += ",\"format\":" + std::to_string(set.format());
+    out += ",\"format_text\":\"" + std::string(cratewise_format_text(set.format())) + "\"";
     std::size_t stem_length = 0;
     cratewise_file_stem(name.c_str(), nullptr, 0, &stem_length);
     std::string stem(stem_length, '\0');

@@ -5,7 +5,7 @@ and against values written by hand."""
 
 import cratewise
 import pytest
-from conftest import EDGES, GENERATED, facts, fixture_input, fixture_names
+from conftest import EDGES, GENERATED, SOURCE_DIR, facts, fixture_input, fixture_names
 
 PARTS = [cratewise.Part.WHOLE, cratewise.Part.ABOVE_MAP, cratewise.Part.MAP,
          cratewise.Part.BELOW_MAP]
@@ -21,6 +21,8 @@ def assert_same(collection, described, extension="xsb"):
     assert collection.header == unhex(described["header"])
     assert collection.header_search_failed == bool(described["header_search_failed"])
     assert collection.titles_touch_maps == bool(described["titles_touch_maps"])
+    assert collection.format == described["format"]
+    assert collection.format_text == described["format_text"]
     assert collection.stem == unhex(described["stem"]).decode()
     puzzles = collection.puzzles
     assert len(puzzles) == len(described["puzzles"])
@@ -182,3 +184,35 @@ def test_hand_written_facts_of_small_sets():
     assert touching.titles_touch_maps is True
     assert [p.above_map for p in touching.puzzles] == [[b";1"], [b";2"]]
     assert [p.notes for p in touching.puzzles] == [[], []]
+
+
+OTHER_FORMATS_DIR = SOURCE_DIR / "tests" / "other_formats"
+
+# Files in the forms level sites also exchange, and text collections whose
+# lines come near them, each with its format and the words for it.
+FORMATS = [
+    ("levels.slc", None, cratewise.Format.XML, "an XML (SLC) collection"),
+    ("run_length.txt", None, cratewise.Format.RUN_LENGTH, "a set in run-length rows"),
+    ("xml_after_blanks", b"\xef\xbb\xbf\r\n <SokobanLevels>\r\n</SokobanLevels>\r\n",
+     cratewise.Format.XML, "an XML (SLC) collection"),
+    ("row_per_line", b"; 1\n5#\n#@$.#\n5#\n", cratewise.Format.RUN_LENGTH,
+     "a set in run-length rows"),
+    ("notes_with_bars", b"Level 12 | hard\n#1\n#####\n#@$.#\n#####\n", cratewise.Format.TEXT,
+     "a text collection"),
+    ("splits_though_xml", b"<?xml?>\n; 1\n#@$.#\n\n; 2\n#.$@#\n4#|#@-#|4#\n",
+     cratewise.Format.TEXT, "a text collection"),
+]
+
+
+@pytest.mark.parametrize("name,data,expected,words", FORMATS, ids=[f[0] for f in FORMATS])
+def test_formats(name, data, expected, words, programs, tmp_path):
+    path = OTHER_FORMATS_DIR / name
+    if data is not None:
+        path = tmp_path / name
+        path.write_bytes(data)
+    collection = cratewise.load(path)
+    assert collection.format is expected
+    assert collection.format_text == words
+    assert_same(collection, facts(programs, path))
+    if expected is not cratewise.Format.TEXT:
+        assert collection.write(tmp_path / "out") == []

@@ -43,6 +43,7 @@ from ._cratewise import OutOfMemory, Puzzle, Puzzles, best_scan_path, library_ve
 
 __all__ = [
     "Collection",
+    "Format",
     "OutOfMemory",
     "Part",
     "Puzzle",
@@ -76,6 +77,23 @@ class Part(_enum.IntEnum):
     """Notes, and any text down to the next puzzle."""
 
 
+class Format(_enum.IntEnum):
+    """What a collection's text was written as (Collection.format).
+
+    Levels are also exchanged as XML files and in run-length rows, which
+    hold no map the library reads: such a file gives no puzzle, or one, and
+    its format says why. Only a collection that does not split is told
+    apart; every one that splits is TEXT.
+    """
+
+    TEXT = 0
+    """A text collection, the one form the library reads."""
+    XML = 1
+    """An XML (SLC) collection: it starts with "<?xml" or "<SokobanLevels"."""
+    RUN_LENGTH = 2
+    """A set in run-length rows, such as "4#|#@-#|4#"."""
+
+
 class Collection(_cratewise.Collection):
     """A collection file's header and puzzles, as the cratewise tool finds them.
 
@@ -86,11 +104,19 @@ class Collection(_cratewise.Collection):
     puzzles               a lazy sequence of Puzzle, one per map
     splits                True when the tool writes one file per puzzle
     titles_touch_maps     which rule gave lines between two maps their puzzle
+    format, format_text   Format.XML or RUN_LENGTH for a file in another form
     header_search_failed  see load(keep_puzzles_without_header=True)
     write(folder)         writes the tool's files
     """
 
     __slots__ = ()
+
+    @property
+    def format(self):
+        """What the text was written as, a Format: XML or RUN_LENGTH for a text
+        that does not split and is in one of those forms, TEXT otherwise.
+        Collection.format_text gives the words to show for it."""
+        return Format(self._format)
 
     def write(self, folder=".", extension="xsb"):
         """Writes the files the tool writes for this collection into folder.

@@ -9,6 +9,7 @@ from typing import Literal, SupportsIndex, Union, final, overload
 __version__: str
 __all__ = [
     "Collection",
+    "Format",
     "OutOfMemory",
     "Part",
     "Puzzle",
@@ -32,6 +33,11 @@ class Part(enum.IntEnum):
     ABOVE_MAP = 1
     MAP = 2
     BELOW_MAP = 3
+
+class Format(enum.IntEnum):
+    TEXT = 0
+    XML = 1
+    RUN_LENGTH = 2
 
 @final
 class Puzzle:
@@ -98,6 +104,10 @@ class Collection:
     def header_search_failed(self) -> bool: ...
     @property
     def titles_touch_maps(self) -> bool: ...
+    @property
+    def format(self) -> Format: ...
+    @property
+    def format_text(self) -> str: ...
     def file_names(self, extension: _Name = "xsb") -> list[str]: ...
     @overload
     def write(self, folder: Union[str, os.PathLike[str]] = ".", extension: _Name = "xsb") -> list[str]: ...

@@ -727,6 +727,15 @@ static PyObject *collection_get_titles_touch_maps(CollectionObject *self,
     return PyBool_FromLong(cratewise_collection_titles_touch_maps(self->set));
 }
 
+/* The number alone: cratewise.Collection.format makes a cratewise.Format of it. */
+static PyObject *collection_get_format_number(CollectionObject *self, void *Py_UNUSED(closure)) {
+    return PyLong_FromLong((long)cratewise_collection_format(self->set));
+}
+
+static PyObject *collection_get_format_text(CollectionObject *self, void *Py_UNUSED(closure)) {
+    return PyUnicode_FromString(cratewise_format_text(cratewise_collection_format(self->set)));
+}
+
 static PyObject *collection_file_names(CollectionObject *self, PyObject *args, PyObject *kwargs) {
     static char *keywords[] = {"extension", NULL};
     PyObject *extension = NULL;
@@ -808,6 +817,13 @@ static PyGetSetDef collection_getset[] = {
      "True when the set writes each title directly above its map with no blank line\n"
      "between puzzles; then the lines directly above a map are its title even where\n"
      "they also touch the map before. False: such lines are notes of the upper one.",
+     NULL},
+    {"_format", (getter)collection_get_format_number, NULL,
+     "The number of Collection.format, as the library gives it.", NULL},
+    {"format_text", (getter)collection_get_format_text, NULL,
+     "The library's words for Collection.format, the same in every release, as the\n"
+     "tool prints them: 'a text collection', 'an XML (SLC) collection' or 'a set in\n"
+     "run-length rows'.",
      NULL},
     {NULL, NULL, NULL, NULL, NULL},
 };
