@@ -34,6 +34,17 @@ export declare const Part: Readonly<{
     BELOW_MAP: 3;
 }>;
 export type Part = (typeof Part)[keyof typeof Part];
+
+/** What a collection's text was written as. */
+export declare const Format: Readonly<{
+    /** A text collection, the one form the library reads. */
+    TEXT: 0;
+    /** An XML (SLC) collection: it starts with "<?xml" or "<SokobanLevels". */
+    XML: 1;
+    /** A set in run-length rows, such as "4#|#@-#|4#". */
+    RUN_LENGTH: 2;
+}>;
+export type Format = (typeof Format)[keyof typeof Format];
 export type PartLike = Part | 'whole' | 'above_map' | 'map' | 'below_map';
 
 export interface Progress {
@@ -105,6 +116,14 @@ export class Collection {
     readonly headerSearchFailed: boolean;
     /** Whether the set writes each title directly above its map. */
     readonly titlesTouchMaps: boolean;
+    /**
+     * Format.XML or Format.RUN_LENGTH for a text that does not split and is
+     * written in one of those forms, which hold no map the library reads;
+     * Format.TEXT otherwise.
+     */
+    readonly format: Format;
+    /** The library's words for the format, such as "an XML (SLC) collection". */
+    readonly formatText: string;
     /** The stem of the files' names; the zip is named stem + ".zip". */
     readonly stem: string;
     /** Every file's name, as the tool names them. */

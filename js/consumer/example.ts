@@ -4,7 +4,7 @@
 // the declarations promise is what the package does. wrongUses() holds
 // lines the declarations must refuse, each marked to be an error.
 import {
-    Collection, FileNameTable, LineOptions, LoadOptions, MAX_INPUT_BYTES, OutOfMemory, Part, PartLike, Progress,
+    Collection, FileNameTable, Format, LineOptions, LoadOptions, MAX_INPUT_BYTES, OutOfMemory, Part, PartLike, Progress,
     Puzzle, Puzzles, ZipOptions, latin1, libraryVersion, load, text,
 } from 'cratewise';
 
@@ -55,6 +55,9 @@ check(name === 'example.txt' && size === bytes.length && splits && !headerSearch
 check(header instanceof Uint8Array && headerLines.every((line) => line instanceof Uint8Array), 'the header');
 check(typeof titlesTouchMaps === 'boolean' && stem === 'example', 'the stem');
 check(text(collection.headerLines()).startsWith('Example set'), 'the header lines');
+const format: Format = collection.format;
+const formatText: string = collection.formatText;
+check(format === Format.TEXT && formatText === 'a text collection', 'the format');
 
 const names: string[] = collection.fileNames('sok');
 check(names.length === 3 && names[0] === 'example_1.sok', 'the file names');

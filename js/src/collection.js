@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A collection as the library made it: its text in the library's memory,
 // what the library found in it, the files' names, and their zip.
-import { CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
+import {
+    CRATEWISE_ERROR_BUFFER_TOO_SMALL, CRATEWISE_FORMAT_TEXT, CRATEWISE_FORMAT_XML, CRATEWISE_FORMAT_RUN_LENGTH,
+} from './constants.js';
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
@@ -18,6 +20,13 @@ const forgotten = typeof FinalizationRegistry === 'function'
         lib.free(pointer);
     })
     : null;
+
+/** What a collection's text was written as, as the library numbers the forms. */
+export const Format = Object.freeze({
+    TEXT: CRATEWISE_FORMAT_TEXT,
+    XML: CRATEWISE_FORMAT_XML,
+    RUN_LENGTH: CRATEWISE_FORMAT_RUN_LENGTH,
+});
 
 /** A collection, read once; its puzzles are made as they are asked for. */
 export class Collection {
@@ -93,6 +102,21 @@ export class Collection {
     /** Whether the set writes each title directly above its map. */
     get titlesTouchMaps() {
         return this._lib.calls.cratewise_collection_titles_touch_maps(this._handle) !== 0;
+    }
+
+    /**
+     * What the text was written as: Format.XML or Format.RUN_LENGTH for a
+     * text that does not split and is in one of those forms (levels this
+     * library does not read), Format.TEXT otherwise.
+     */
+    get format() {
+        return this._lib.calls.cratewise_collection_format(this._handle);
+    }
+
+    /** The library's words for the format, "an XML (SLC) collection" and the like. */
+    get formatText() {
+        const lib = this._lib;
+        return lib.cStringAt(lib.size(lib.calls.cratewise_format_text(this.format)));
     }
 
     /** The stem of the files' names, and the zip's name without ".zip". */

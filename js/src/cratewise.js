@@ -5,11 +5,11 @@
 // as the library gives it, and the zip of the files the cratewise tool
 // writes. One ES module for Node and for browsers.
 import { library, MAX_INPUT_BYTES, OutOfMemory, ownLibrary } from './library.js';
-import { Collection } from './collection.js';
+import { Collection, Format } from './collection.js';
 import { CRATEWISE_ERROR_NO_MEMORY } from './constants.js';
 
 export { MAX_INPUT_BYTES, OutOfMemory };
-export { Collection };
+export { Collection, Format };
 export { Part, Puzzle, Puzzles } from './puzzle.js';
 export { latin1, text } from './text.js';
 

@@ -50,6 +50,8 @@ for (const set of sets) {
             assert.equal(hex(collection.header), expected.header);
             assert.equal(collection.headerSearchFailed, expected.header_search_failed === 1);
             assert.equal(collection.titlesTouchMaps, expected.titles_touch_maps === 1);
+            assert.equal(collection.format, expected.format);
+            assert.equal(collection.formatText, expected.format_text);
             assert.equal(Buffer.from(collection.stem).toString('hex'), expected.stem);
             assert.equal(collection.puzzles.length, expected.puzzles.length);
             const names = collection.fileNames(set.extension);
@@ -118,6 +120,14 @@ test('a zip of more than 65,535 files takes the ZIP64 records, read back whole b
     assert.deepEqual(compareFolders(runTool(input, 'many.txt').dir, unzip(zipPath)), []);
 });
 
+// A stream that went on after it was cancelled would do so in its next
+// slice, which it starts from a timer of its own; timers of one delay fire
+// in the order they were set, so by the end of these turns any such slice
+// has run. No time is waited for, only the timers before ours.
+async function timerTurns(count) {
+    for (let turn = 0; turn < count; ++turn) await new Promise((resume) => setTimeout(resume, 0));
+}
+
 test('the zip streams: blocks come as they are read, and cancelling stops it', LIMIT, async () => {
     const input = execFileSync(join(nativeBuild, 'bench/gen'), ['20000', '--seed', '9'], { maxBuffer: 1 << 30 });
     const collection = await cratewise.load(input, { name: 'stream.txt' });
@@ -128,7 +138,7 @@ test('the zip streams: blocks come as they are read, and cancelling stops it', L
     assert.ok(filesDone > 0 && filesDone < 20000, `one block made of ${filesDone} files, not the whole zip`);
     await reader.cancel();
     const stopped = filesDone;
-    await new Promise((resume) => setTimeout(resume, 50));
+    await timerTurns(3);
     assert.equal(filesDone, stopped, 'nothing more is made once cancelled');
     // Cancelled while a block is being made: that block is the last word.
     const second = collection.zipStream('xsb', { onProgress: (done) => { filesDone = done; } }).getReader();
@@ -137,7 +147,7 @@ test('the zip streams: blocks come as they are read, and cancelling stops it', L
     await second.cancel();
     assert.equal((await pendingRead).done, true);
     const then = filesDone;
-    await new Promise((resume) => setTimeout(resume, 200));
+    await timerTurns(3);
     assert.equal(filesDone, then, 'no progress once cancelled');
     // The collection stays readable after a cancelled zip.
     assert.equal(collection.puzzles.at(-1).number, 20000);
@@ -285,6 +295,21 @@ test('wrong arguments, freed collections and sizes past wasm32 are errors', LIMI
     collection.free();
     assert.throws(() => puzzle.mapRows, /freed/);
     assert.throws(() => collection.splits, /freed/);
+});
+
+test('a file in another form of levels is told by its format, in the library\'s words', LIMIT, async () => {
+    const cases = [
+        ['tests/other_formats/levels.slc', cratewise.Format.XML, 'an XML (SLC) collection'],
+        ['tests/other_formats/run_length.txt', cratewise.Format.RUN_LENGTH, 'a set in run-length rows'],
+        ['examples/sampler.txt', cratewise.Format.TEXT, 'a text collection'],
+    ];
+    for (const [path, format, words] of cases) {
+        const collection = await cratewise.load(readFileSync(join(root, path)), { name: path });
+        assert.equal(collection.format, format, path);
+        assert.equal(collection.formatText, words, path);
+        collection.free();
+    }
+    assert.deepEqual({ ...cratewise.Format }, { TEXT: 0, XML: 1, RUN_LENGTH: 2 });
 });
 
 test('lines with trimBlank leave out the blank lines at either end of a part', LIMIT, async () => {

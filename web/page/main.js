@@ -194,6 +194,7 @@ function showLayout(message) {
         loading: false,
         size: message.size,
         splits: message.splits,
+        otherFormat: message.otherFormat,
         header: message.header,
         count: message.count,
         hexoban: message.hexoban,
@@ -235,6 +236,8 @@ function showSetStatus() {
     if (set.zip) return;
     if (set.refused) {
         setStatus('error', set.refused);
+    } else if (set.otherFormat) {
+        setStatus('error', `${name} looks like ${set.otherFormat}; cratewise reads text collections.`);
     } else if (set.count === 0) {
         setStatus('done', `No puzzles found in '${name}'.`);
     } else if (!set.splits) {

@@ -6,7 +6,7 @@
 // that the page itself never waits on any of it. The package decides
 // everything about groups, lines, the header, names, files and the zip;
 // this file only asks and moves what it is given.
-import { load as loadCollection, OutOfMemory } from 'cratewise';
+import { Format, load as loadCollection, OutOfMemory } from 'cratewise';
 import { decodeLine, latin1, shownLine } from './text.js';
 
 const PROGRESS_INTERVAL_MS = 100;
@@ -80,6 +80,7 @@ async function load(id, source, inputName, extension) {
     postMessage(
         {
             type: 'layout', id, size: collection.size, splits: collection.splits, count: collection.puzzles.length,
+            otherFormat: collection.format === Format.TEXT ? null : collection.formatText,
             header: header.length > 0 ? collection.headerLines().map(shownLine) : null, hexoban, ...named,
             timings: { read: read - started, analyse: analysed - read, names: performance.now() - analysed },
         },

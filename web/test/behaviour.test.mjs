@@ -61,6 +61,28 @@ describe('the tool\'s messages', () => {
     }
 });
 
+// Levels written as XML or in run-length rows hold no map the library reads:
+// the page names the form as the tool does, and as an error, not as a set
+// without puzzles.
+test('a file in another form of levels is named as the tool names it', TIMEOUT,
+     () => withPage(async (session, page) => {
+         for (const name of ['levels.slc', 'run_length.txt']) {
+             const path = join(root, 'tests/other_formats', name);
+             await chooseFile(page, path);
+             const state = await settled(page);
+             const dir = scratchDir('other-format');
+             copyFileSync(path, join(dir, name));
+             const run = spawnSync(cratewise, [name], { cwd: dir, timeout: 60_000, encoding: 'utf8' });
+             assert.equal(run.status, 22, `the tool's status for ${name}`);
+             assert.deepEqual(readdirSync(dir), [name], 'the tool writes nothing');
+             assert.deepEqual(state, { state: 'error',
+                                       text: run.stdout.trim().split('\n').pop().replace(/^Cratewise: /, '') });
+             assert.match(state.text, /looks like an? .*; cratewise reads text collections\.$/);
+             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true, 'no zip offered');
+         }
+         assert.deepEqual(session.errors, []);
+     }));
+
 test('a file too large for the browser\'s memory gets a message and the page goes on', TIMEOUT,
      () => withPage(async (session, page) => {
          const huge = join(sets, 'huge.txt');

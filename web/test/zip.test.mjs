@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { before, test } from 'node:test';
 import { chooseFile, compareFolders, join, nativeBuild, readdirSync, runTool, scratchDir, setExtension, settled,
-         sharedBrowser, status, unzip, withOpenPage, writtenFile } from './harness.mjs';
+         sharedBrowser, status, unzip, withHeldAnswers, withOpenPage, writtenFile } from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -73,6 +73,12 @@ async function watchProgress(page) {
     });
 }
 
+// The made zip held back from the page until window.releaseAnswers(), as
+// a slow worker would have it (a cancelled one answers at once).
+async function holdZips(page) {
+    await page.evaluate(() => window.holdAnswers(['zip']));
+}
+
 async function zipState(page) {
     return page.evaluate(() => ({
         downloadDisabled: document.querySelector('#download-all').disabled,
@@ -101,17 +107,22 @@ const downloads = scratchDir('cancelled');
 test('a zip being made shows its progress moving and stops when cancelled', TIMEOUT,
      () => withOpenPage(shared.browser, shared.server.url, downloads, async (session, page) => {
          await withoutSavePicker(page);
+         await withHeldAnswers(page);
          // 12,000 files of 60 KB: a zip of 720 MB that takes seconds to make.
          const input = writtenFile(dir, 'long.txt', headerHeavySet(12_000, 60_000));
          await chooseFile(page, input);
          assert.equal((await settled(page)).state, 'done');
          await watchProgress(page);
+         // However fast the worker, the zip is not handed over before the
+         // Cancel below: the click then always comes while it is made.
+         await holdZips(page);
          await page.click('#download-all');
          await page.waitForFunction(() => window.progressSeen.size >= 2, { timeout: 120_000, polling: 10 });
          const during = await zipState(page);
          assert.equal(during.cancelHidden, false, 'a Cancel button while zipping');
-         assert.ok(during.progress < 1, 'the zip is still being made');
+         assert.equal((await status(page)).state, 'working', 'the zip is still being made');
          await page.click('#cancel-zip');
+         await page.evaluate(() => window.releaseAnswers());
          await page.waitForFunction(() => document.querySelector('#status').dataset.state !== 'working',
                                     { timeout: 60_000, polling: 10 });
          assert.deepEqual(await status(page), { state: 'ready', text: 'long.zip was cancelled.' });
@@ -128,13 +139,16 @@ test('a zip being made shows its progress moving and stops when cancelled', TIME
 test('a zip being made is cancelled by an extension that cannot be used, which takes the downloads away until ' +
      'it is mended', TIMEOUT, () => withOpenPage(shared.browser, shared.server.url, downloads, async (session, page) => {
     await withoutSavePicker(page);
+    await withHeldAnswers(page);
     const input = writtenFile(dir, 'changed.txt', headerHeavySet(12_000, 60_000));
     await chooseFile(page, input);
     assert.equal((await settled(page)).state, 'done');
     await watchProgress(page);
+    await holdZips(page);
     await page.click('#download-all');
     await page.waitForFunction(() => window.progressSeen.size >= 2, { timeout: 120_000, polling: 10 });
     await setExtension(page, '../x');
+    await page.evaluate(() => window.releaseAnswers());
     await page.waitForFunction(() => document.querySelector('#status').dataset.state !== 'working',
                                { timeout: 60_000, polling: 10 });
     assert.deepEqual(await status(page), {
