@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const int status = split_collection("fuzz.txt", data, size, settings);
     std::fflush(stdout);
     if (fchdir(home) != 0) fail("cannot return to the working directory");
-    if (status != 0) fail("split failed with status " + std::to_string(status));
-
     const std::string_view text(data, size);
-    const std::map<std::string, std::string> expected =
-        reference::files(text, reference::analyse(text), "fuzz");
+    const reference::Model model = reference::analyse(text);
+    // A text that does not split may be in another form of levels, which
+    // the split names and refuses with EINVAL, writing nothing; the
+    // format's own tests say which texts those are.
+    if (status != 0 && !(status == EINVAL && model.puzzles < 2)) {
+        fail("split failed with status " + std::to_string(status));
+    }
+    const std::map<std::string, std::string> expected = reference::files(text, model, "fuzz");
     std::map<std::string, std::string> written;
     for (const auto& entry : fs::directory_iterator(scratch)) {
         written[entry.path().filename().string()] = read_file(entry.path());

@@ -61,9 +61,14 @@ cratewise_collection* make_collection(const char* data, std::size_t length,
     collection->header_end = analysis.header_length;
     collection->header_search_failed = analysis.header_search_failed;
     collection->titles_touch_maps = analysis.titles_touch_maps;
-    if (!collection->splits) collection->format = collection_format(data, length);
     collection->puzzles =
         puzzle_bounds(table, analysis.count, static_cast<std::uint64_t>(analysis.puzzles));
+    if (collection->puzzles.empty()) {
+        collection->format = collection_format(data, length, 0, 0);
+    } else if (collection->puzzles.size() == 1) {
+        const PuzzleBounds& only = collection->puzzles.front();
+        collection->format = collection_format(data, length, only.map_begin, only.map_end);
+    }
     return collection.release();
 }
 

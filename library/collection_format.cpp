@@ -43,14 +43,28 @@ bool is_run_length_row(std::string_view line) {
 
 }  // namespace
 
-cratewise_format collection_format(const char* data, std::size_t length) {
+cratewise_format collection_format(const char* data, std::size_t length, std::size_t map_begin,
+                                   std::size_t map_end) {
     if (starts_as_xml(data, length)) return CRATEWISE_FORMAT_XML;
-    for (std::size_t line = 0; line < length;) {
+    const bool has_map = map_begin < map_end;
+    auto run_length_row_at = [data, length](std::size_t line) {
         const LineSpan span = line_at(data, length, line);
-        if (is_run_length_row(std::string_view(data + line, span.body_end - line))) {
+        return is_run_length_row(std::string_view(data + line, span.body_end - line));
+    };
+    std::size_t above = length;  // the line directly above the map, when there is one
+    for (std::size_t line = 0; line < length;) {
+        const std::size_t next = line_at(data, length, line).end;
+        if (has_map) {
+            if (line >= map_begin) break;
+            if (next == map_begin) above = line;
+        } else if (run_length_row_at(line)) {
             return CRATEWISE_FORMAT_RUN_LENGTH;
         }
-        line = span.end;
+        line = next;
+    }
+    if (has_map && ((above < length && run_length_row_at(above)) ||
+                    (map_end < length && run_length_row_at(map_end)))) {
+        return CRATEWISE_FORMAT_RUN_LENGTH;
     }
     return CRATEWISE_FORMAT_TEXT;
 }

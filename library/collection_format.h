@@ -11,7 +11,11 @@
 namespace cratewise {
 
 // The form of a text that holds fewer than two maps. Asked only of such a
-// text, so that splitting a real set costs nothing more.
+// text, so that splitting a real set costs nothing more. A text with one map
+// is in run-length rows only when a run-length row line touches that map,
+// directly above or below it: a set written one row a line, whose rows
+// without a count read as a map. One puzzle whose notes carry its
+// run-length copy after a blank line stays a text collection.
 //
 // XML: after a UTF-8 byte-order mark, if any, and any spaces, tabs, CRs and
 // LFs, the text starts with "<?xml" or "<SokobanLevels".
@@ -28,7 +32,9 @@ namespace cratewise {
 // collection may use as a title, and a note such as "Level 12 | hard"
 // fails the first.
 //
-// TEXT for everything else.
-cratewise_format collection_format(const char* data, std::size_t length);
+// TEXT for everything else. map_begin and map_end bound the one map's rows,
+// and are equal for a text without one.
+cratewise_format collection_format(const char* data, std::size_t length, std::size_t map_begin,
+                                   std::size_t map_end);
 
 }  // namespace cratewise

@@ -68,11 +68,15 @@ TEST(CommandLine, NothingWrittenForFewerThanTwoPuzzles) {
     write_file(dir / "text.txt", "A set with\n\nno maps at all\n");
     fs::create_directory(dir / "sub");
     write_file(dir / "sub/one.txt", "Title\n\n#####\n#@$.#\n#####\nAuthor: me\n\n");
+    // A puzzle whose notes carry its run-length copy, apart from the map,
+    // is no set in run-length rows.
+    write_file(dir / "noted.txt", "Title\n\n#####\n#@$.#\n#####\n\n5#|#@$.#|5#\n");
     const auto before = read_tree(dir.path());
     const std::vector<TextCase> cases = {
         {{"empty.txt"}, banner() + "Cratewise: zero-length file (empty.txt)\n", 0},
         {{"text.txt"}, banner() + "Cratewise: No puzzles found in 'text.txt'.\n", 0},
         {{"sub/one.txt"}, banner() + "Cratewise: Only one puzzle found in 'sub/one.txt'.\n", 0},
+        {{"noted.txt"}, banner() + "Cratewise: Only one puzzle found in 'noted.txt'.\n", 0},
         // These messages are printed in quiet mode too.
         {{"-q", "sub/one.txt"}, "Cratewise: Only one puzzle found in 'sub/one.txt'.\n", 0},
         {{"-q", "empty.txt", "sok"}, "Cratewise: zero-length file (empty.txt)\n", 0},
