@@ -65,11 +65,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
     }
     // With three arguments and no quiet option the last two are ignored.
-    if (argc == 3) {
-        const char* extension = args[2];
-        if (*extension == '.') ++extension;  // only one dot: "..sok" keeps ".sok"
-        line.settings.extension = extension;
-    }
+    // The extension stays as typed: the library drops its one leading dot.
+    if (argc == 3) line.settings.extension = args[2];
     line.request = Request::split;
     line.path = args[1];
     return line;

@@ -9,7 +9,7 @@ namespace cratewise {
 
 struct RunSettings {
     bool quiet = false;             // no banner and no summary line
-    const char* extension = "xsb";  // of every output file, without the dot
+    const char* extension = CRATEWISE_DEFAULT_EXTENSION;  // of every output file, as typed
     cratewise_scan_path scan_path = CRATEWISE_SCAN_BEST;  // from CRATEWISE_SIMD
 };
 

@@ -2,7 +2,8 @@
 // Feeds arbitrary bytes through the whole analysis, compares every line with
 // the reference model and what every puzzle says (its key lines, read from
 // its start and from lines within it, its title and author) with the key
-// model, and aborts on the first difference.
+// model, its grid, variant, player and problems with the grid model, and
+// aborts on the first difference.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* broken = std::getenv("CRATEWISE_FUZZ_BREAK_MODEL");
     if (broken && std::string_view(broken) == "keys") {
         cratewise::reference::g_break_keys = true;  // the key model alone
+    } else if (broken && std::string_view(broken) == "grid") {
+        cratewise::reference::g_break_grid = true;  // the grid model alone
     } else {
         cratewise::reference::break_model_as(broken);
     }

@@ -5,8 +5,10 @@
 # (1), or takes every set for one whose titles touch their maps
 # (titles-always) or none (titles-never), or the key model does not take
 # "Author:" for a key (keys, for the analysis fuzzer, which alone reads
-# keys), so each fuzzer must report a broken invariant at once, fuzz/run.sh
-# must fail, and the input must be kept. Run with and without jobs.
+# keys), or the grid model takes no step off the grid for a way out (grid,
+# for the analysis fuzzer too), so each fuzzer must report a broken
+# invariant at once, fuzz/run.sh must fail, and the input must be kept.
+# Run with and without jobs.
 #
 #   fuzz/check_gate.sh BUILD_DIR
 set -uo pipefail
@@ -31,20 +33,22 @@ for broken in 1 titles-always titles-never; do
     rm -f "$log"
   done
 done
-# The key model alone wrong (CRATEWISE_FUZZ_BREAK_MODEL=keys), which only
-# the analysis fuzzer compares with.
-for jobs in 0 2; do
-  log=$(mktemp)
-  CRATEWISE_FUZZ_BREAK_MODEL=keys FUZZ_JOBS=$jobs bash "$here/run.sh" "$build" 30 analysis_fuzzer >"$log" 2>&1
-  result=$?
-  if [ "$result" -ne 0 ] && grep -q "^FAIL: analysis_fuzzer" "$log" && grep -q -- "^-- .*fuzz-artifacts/analysis_fuzzer-" "$log"; then
-    echo "ok: analysis_fuzzer (model broken: keys, jobs $jobs) failed and kept its input"
-  else
-    echo "NOT OK: analysis_fuzzer (model broken: keys, jobs $jobs) did not fail as it must (status $result):"
-    cat "$log"
-    status=1
-  fi
-  rm -f "$log"
+# The key model alone wrong (CRATEWISE_FUZZ_BREAK_MODEL=keys), or the grid
+# model alone (grid), which only the analysis fuzzer compares with.
+for broken in keys grid; do
+  for jobs in 0 2; do
+    log=$(mktemp)
+    CRATEWISE_FUZZ_BREAK_MODEL=$broken FUZZ_JOBS=$jobs bash "$here/run.sh" "$build" 30 analysis_fuzzer >"$log" 2>&1
+    result=$?
+    if [ "$result" -ne 0 ] && grep -q "^FAIL: analysis_fuzzer" "$log" && grep -q -- "^-- .*fuzz-artifacts/analysis_fuzzer-" "$log"; then
+      echo "ok: analysis_fuzzer (model broken: $broken, jobs $jobs) failed and kept its input"
+    else
+      echo "NOT OK: analysis_fuzzer (model broken: $broken, jobs $jobs) did not fail as it must (status $result):"
+      cat "$log"
+      status=1
+    fi
+    rm -f "$log"
+  done
 done
 rm -rf "$build/fuzz-artifacts"
 exit "$status"

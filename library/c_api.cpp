@@ -66,10 +66,10 @@ bool part_bounds(const cratewise::PuzzleBounds& p, cratewise_part part, size_t& 
 }
 
 // A program reads a map's facts one call after another, so each thread
-// keeps those of the last map it read rather than walk the map again.
+// keeps those of the last map it read rather than walk the map again. The
+// caller has checked that k is in range.
 cratewise::MapFacts facts_of(const cratewise_collection* collection, size_t k) {
-    const cratewise::PuzzleBounds* p = puzzle(collection, k);
-    if (!p) return {};
+    const cratewise::PuzzleBounds* p = &collection->puzzles[k];
     struct Last {
         std::uint64_t serial = 0;
         size_t k = 0;
@@ -83,6 +83,11 @@ cratewise::MapFacts facts_of(const cratewise_collection* collection, size_t k) {
         last.k = k;
     }
     return last.facts;
+}
+
+// A position of the collection's text where a line starts; none in no collection.
+bool is_line_start(const cratewise_collection* collection, size_t line) {
+    return collection && cratewise::starts_line(collection->data, collection->length, line);
 }
 
 // Likewise the last line cut: its end and its bytes' end are asked for one
@@ -238,21 +243,21 @@ extern "C" size_t cratewise_puzzle_begin(const cratewise_collection* collection,
                                          cratewise_part part) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
     size_t begin = 0, end = 0;
-    return p && part_bounds(*p, part, begin, end) ? begin : 0;
+    return p && part_bounds(*p, part, begin, end) ? begin : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_puzzle_end(const cratewise_collection* collection, size_t k,
                                        cratewise_part part) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
     size_t begin = 0, end = 0;
-    return p && part_bounds(*p, part, begin, end) ? end : 0;
+    return p && part_bounds(*p, part, begin, end) ? end : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_puzzle_line_count(const cratewise_collection* collection, size_t k,
                                               cratewise_part part) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
     size_t begin = 0, end = 0;
-    if (!p || !part_bounds(*p, part, begin, end)) return 0;
+    if (!p || !part_bounds(*p, part, begin, end)) return SIZE_MAX;
     size_t lines = 0;
     for (size_t line = begin; line < end; ++lines) {
         line = cratewise::line_at(collection->data, collection->length, line).end;
@@ -261,23 +266,17 @@ extern "C" size_t cratewise_puzzle_line_count(const cratewise_collection* collec
 }
 
 extern "C" size_t cratewise_line_end(const cratewise_collection* collection, size_t line) {
-    if (!collection || !cratewise::starts_line(collection->data, collection->length, line)) {
-        return 0;
-    }
+    if (!is_line_start(collection, line)) return SIZE_MAX;
     return line_of(collection, line).end;
 }
 
 extern "C" size_t cratewise_line_body_end(const cratewise_collection* collection, size_t line) {
-    if (!collection || !cratewise::starts_line(collection->data, collection->length, line)) {
-        return 0;
-    }
+    if (!is_line_start(collection, line)) return SIZE_MAX;
     return line_of(collection, line).body_end;
 }
 
 extern "C" int cratewise_line_is_blank(const cratewise_collection* collection, size_t line) {
-    if (!collection || !cratewise::starts_line(collection->data, collection->length, line)) {
-        return 0;
-    }
+    if (!is_line_start(collection, line)) return -1;
     const size_t body_end = line_of(collection, line).body_end;
     for (size_t i = line; i < body_end; ++i) {
         const auto byte = static_cast<unsigned char>(collection->data[i]);
@@ -288,27 +287,28 @@ extern "C" int cratewise_line_is_blank(const cratewise_collection* collection, s
 }
 
 extern "C" size_t cratewise_map_width(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).width;
+    return puzzle(collection, k) ? facts_of(collection, k).width : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_map_height(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).height;
+    return puzzle(collection, k) ? facts_of(collection, k).height : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_map_boxes(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).boxes;
+    return puzzle(collection, k) ? facts_of(collection, k).boxes : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_map_goals(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).goals;
+    return puzzle(collection, k) ? facts_of(collection, k).goals : SIZE_MAX;
 }
 
 extern "C" size_t cratewise_map_players(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).players;
+    return puzzle(collection, k) ? facts_of(collection, k).players : SIZE_MAX;
 }
 
 extern "C" int cratewise_map_is_hexoban(const cratewise_collection* collection, size_t k) {
-    return facts_of(collection, k).hexoban;
+    if (!puzzle(collection, k)) return -1;
+    return facts_of(collection, k).hexoban ? 1 : 0;
 }
 
 extern "C" const char* cratewise_key_name(cratewise_key key) { return cratewise::key_name(key); }
@@ -339,8 +339,9 @@ extern "C" size_t cratewise_puzzle_find_key(const cratewise_collection* collecti
 extern "C" int cratewise_puzzle_title(const cratewise_collection* collection, size_t k,
                                       size_t* begin, size_t* end) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    if (!p) return -1;
     size_t first = 0, last = 0;
-    if (!p || !cratewise::puzzle_title(*collection, *p, first, last)) return 0;
+    if (!cratewise::puzzle_title(*collection, *p, first, last)) return 0;
     if (begin) *begin = first;
     if (end) *end = last;
     return 1;
@@ -349,8 +350,9 @@ extern "C" int cratewise_puzzle_title(const cratewise_collection* collection, si
 extern "C" int cratewise_puzzle_author(const cratewise_collection* collection, size_t k,
                                        size_t* begin, size_t* end) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
+    if (!p) return -1;
     cratewise::FoundKey found;
-    if (!p || !cratewise::find_key_line(*collection, *p, CRATEWISE_KEY_AUTHOR, found)) return 0;
+    if (!cratewise::find_key_line(*collection, *p, CRATEWISE_KEY_AUTHOR, found)) return 0;
     if (begin) *begin = found.value_begin;
     if (end) *end = found.value_end;
     return 1;
@@ -364,9 +366,10 @@ extern "C" cratewise_status cratewise_puzzle_file_bytes(const cratewise_collecti
     // Both parts lie inside the text, so their sum cannot wrap.
     const size_t header = collection->header_end;
     *length = header + (p->end - p->begin);
-    if (capacity < *length) return CRATEWISE_ERROR_BUFFER_TOO_SMALL;
+    if (capacity <= *length) return CRATEWISE_ERROR_BUFFER_TOO_SMALL;
     if (header > 0) std::memcpy(buffer, collection->data, header);
     if (p->end > p->begin) std::memcpy(buffer + header, collection->data + p->begin, p->end - p->begin);
+    buffer[*length] = '\0';
     return CRATEWISE_OK;
 }
 
@@ -379,6 +382,12 @@ extern "C" cratewise_status cratewise_puzzle_file_name(const char* input_name,
     }
     *length = cratewise::file_name_for(input_name, extension, k, n, buffer, capacity);
     return capacity > *length ? CRATEWISE_OK : CRATEWISE_ERROR_BUFFER_TOO_SMALL;
+}
+
+extern "C" int cratewise_extension_is_safe(const char* input_name, const char* extension,
+                                           size_t extension_length, uint64_t n) {
+    if (!input_name || !extension || n == 0) return 0;
+    return cratewise::extension_is_safe(input_name, {extension, extension_length}, n) ? 1 : 0;
 }
 
 extern "C" cratewise_status cratewise_file_stem(const char* input_name, char* buffer,

@@ -61,6 +61,8 @@ cratewise_collection* make_collection(const char* data, std::size_t length,
     collection->header_end = analysis.header_length;
     collection->header_search_failed = analysis.header_search_failed;
     collection->titles_touch_maps = analysis.titles_touch_maps;
+    collection->variant = options.variant;
+    collection->variant_chosen = options.variant_chosen;
     collection->puzzles =
         puzzle_bounds(table, analysis.count, static_cast<std::uint64_t>(analysis.puzzles));
     if (collection->puzzles.empty()) {

@@ -14,6 +14,10 @@
 struct cratewise_options {
     cratewise::ScanPath scan_path = cratewise::best_scan_path();
     bool keep_puzzles_without_header = false;
+    // For puzzles whose text does not say; chosen is whether a caller set
+    // it, which is then stronger than a map in Hexoban's layout.
+    cratewise_variant variant = CRATEWISE_VARIANT_SOKOBAN;
+    bool variant_chosen = false;
 };
 
 namespace cratewise {
@@ -41,6 +45,9 @@ struct cratewise_collection {
     bool titles_touch_maps = false;
     // Worked out only for a text that does not split.
     cratewise_format format = CRATEWISE_FORMAT_TEXT;
+    // The options' variant, for puzzles whose text does not name one.
+    cratewise_variant variant = CRATEWISE_VARIANT_SOKOBAN;
+    bool variant_chosen = false;
     std::vector<cratewise::PuzzleBounds> puzzles;
 };
 

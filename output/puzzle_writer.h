@@ -12,8 +12,8 @@
 namespace cratewise {
 
 // The output names for one run, as the library names them
-// (cratewise_puzzle_file_name), written one after another into a single
-// buffer sized once for all of them.
+// (cratewise_puzzle_file_name, which drops the extension's one leading dot),
+// written one after another into a single buffer sized once for all of them.
 class PuzzleFileNames {
   public:
     // n >= 1.
@@ -35,7 +35,7 @@ class PuzzleFileNames {
 };
 
 struct WriterOptions {
-    const char* extension = "xsb";  // of every output file, without the dot
+    const char* extension = CRATEWISE_DEFAULT_EXTENSION;  // of every output file, as typed
 };
 
 // The step of the writer that failed, for the caller to report.

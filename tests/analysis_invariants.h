@@ -13,6 +13,8 @@
 
 #include "cratewise/collection.h"
 #include "table_analysis.h"
+#include "tests/grid_model.h"
+#include "tests/identity_model.h"
 #include "tests/key_model.h"
 #include "tests/poisoned_table.h"
 #include "tests/reference_model.h"
@@ -164,6 +166,54 @@ inline std::string check_keys(std::string_view text, const ModelParts& parts,
     return "";
 }
 
+// Puzzle k's (from 1) canonical text and identity, from the library and
+// from the identity model on the grid model's grid and variant.
+inline std::string check_identity(const reference::ModelGrid& grid, int variant, const Puzzle& p,
+                                  long long k) {
+    const std::string which = " of puzzle " + std::to_string(k);
+    const reference::ModelCanonical model = reference::model_canonical(grid, variant);
+    if (p.canonical() != model.text) return "canonical text" + which;
+    const Identity identity = p.identity();
+    if (identity.value != reference::model_fnv1a_64(model.text)) return "identity" + which;
+    if (identity.as_it_stands != model.as_it_stands) return "as it stands" + which;
+    return "";
+}
+
+// Puzzle k's (from 1) grid, variant, player and problems, from the library
+// and from the grid model on the grouping model's map lines, with the Game
+// value the key model reads.
+inline std::string check_grid(std::string_view text, const reference::Model& model,
+                              const ModelParts& parts, const Puzzle& p, long long k) {
+    const std::string which = " of puzzle " + std::to_string(k);
+    std::vector<std::string_view> map_lines;
+    for (std::size_t i = 0; i < model.lines.size(); ++i) {
+        if (model.puzzle[i] != k || !model.lines[i].is_map()) continue;
+        map_lines.push_back(
+            text.substr(model.lines[i].begin, model.lines[i].end - model.lines[i].begin));
+    }
+    const reference::ModelGrid grid = reference::model_grid(map_lines);
+    if (p.grid() != grid.joined()) return "grid" + which;
+    std::optional<std::string_view> game;
+    for (const reference::SaidKey& line : reference::read_puzzle(text, parts.above, parts.below).keys) {
+        if (line.key == CRATEWISE_KEY_GAME) {
+            game = text.substr(line.value_begin, line.value_end - line.value_begin);
+            break;
+        }
+    }
+    const int variant =
+        reference::model_variant(game, reference::model_hex_layout(map_lines), std::nullopt);
+    if (static_cast<int>(p.variant()) != variant) return "variant" + which;
+    const auto players = reference::model_players(grid);
+    const std::optional<Cell> player = p.player();
+    if (player.has_value() != (players.size() == 1)) return "player found" + which;
+    if (player && (static_cast<long long>(player->row) != players[0].first ||
+                   static_cast<long long>(player->column) != players[0].second)) {
+        return "player's cell" + which;
+    }
+    if (p.problems() != reference::model_problems(grid, variant)) return "problems" + which;
+    return check_identity(grid, variant, p, k);
+}
+
 // The public calls' ranges, worked out again from the model's lines.
 inline std::string check_layout(std::string_view text, const reference::Model& model) {
     Options options;
@@ -196,6 +246,22 @@ inline std::string check_layout(std::string_view text, const reference::Model& m
         if (!facts.empty()) return "layout: " + facts;
         const std::string keys = check_keys(text, parts[k], set, static_cast<long long>(k + 1));
         if (!keys.empty()) return "keys: " + keys;
+        const std::string grid = check_grid(text, model, parts[k], p, static_cast<long long>(k + 1));
+        if (!grid.empty()) return "grid: " + grid;
+    }
+    // Past the last puzzle, and one byte into a line, no answer a valid one
+    // could be: 0 is a position, a count and a flag.
+    const Puzzle past = set[set.size()];
+    if (past.whole() != ByteRange{SIZE_MAX, SIZE_MAX} || past.width() != SIZE_MAX ||
+        cratewise_map_is_hexoban(set.get(), set.size()) != -1) {
+        return "layout: the puzzle past the last";
+    }
+    for (const reference::Line& line : model.lines) {
+        if (line.end - line.begin < 2) continue;
+        if (cratewise_line_end(set.get(), line.begin + 1) != SIZE_MAX ||
+            cratewise_line_is_blank(set.get(), line.begin + 1) != -1) {
+            return "layout: a line that starts at " + std::to_string(line.begin + 1);
+        }
     }
     return "";
 }

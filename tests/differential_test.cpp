@@ -36,7 +36,21 @@ const std::vector<std::string> kMapRows = {
     repeated("#", 64),
     repeated("-", 130) + "#",
 };
+// Whole maps that a walk must find closed, or open only in another
+// variant, which rows drawn one at a time seldom make: square, hexagonal
+// and triangular, some with "-" for floor.
+const std::vector<std::vector<std::string>> kWholeMaps = {
+    {"#####", "#@$.#", "#####"},
+    {"######", "#+ *#", "#-$.##", "#####"},
+    {" # # #", "# @ . #", " # $ #", "  # #"},
+    {"  #", "#@$#", "#.#"},
+    {"###", "#@#", "# #"},
+};
 const std::vector<std::string> kTextLines = {
+    "Game: Hexoban",
+    "game: TRIOBAN",
+    "Game:  Sokoban ",
+    "Game: Hexoban2",
     "Title",
     "; 12",
     "Author: someone",
@@ -163,9 +177,13 @@ std::string generate(const SetShape& shape, Random& random) {
             if (shape.titles_touch) add_line(kTextLines[random() % kTextLines.size()]);
         }
         if (now_and_then(3, 1)) add_blanks();
-        for (std::size_t rows = 1 + random() % 5; rows > 0; --rows) {
-            add_line(random() % 3 == 0 ? random_map_row(random)
-                                       : kMapRows[random() % kMapRows.size()]);
+        if (random() % 4 == 0) {
+            for (const std::string& row : kWholeMaps[random() % kWholeMaps.size()]) add_line(row);
+        } else {
+            for (std::size_t rows = 1 + random() % 5; rows > 0; --rows) {
+                add_line(random() % 3 == 0 ? random_map_row(random)
+                                           : kMapRows[random() % kMapRows.size()]);
+            }
         }
         if (now_and_then(2, 1)) add_text_paragraph();  // notes
         if (!shape.titles_touch || m + 1 == maps || random() % 8 == 0) add_blanks();
@@ -197,6 +215,25 @@ struct KeyShapes {
     }
 };
 
+// How often the sets give what the walk and the variants must get right.
+struct GridShapes {
+    int closed = 0;  // a player whose walk stays inside
+    int open = 0;
+    int hexoban = 0, trioban = 0;
+    void count(std::string_view text) {
+        const Collection set(text);
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            const Puzzle p = set[k];
+            const std::uint32_t problems = p.problems();
+            if (!(problems & CRATEWISE_PROBLEM_NO_PLAYER)) {
+                (problems & CRATEWISE_PROBLEM_OPEN ? open : closed) += 1;
+            }
+            hexoban += p.variant() == CRATEWISE_VARIANT_HEXOBAN;
+            trioban += p.variant() == CRATEWISE_VARIANT_TRIOBAN;
+        }
+    }
+};
+
 class Differential : public ::testing::TestWithParam<SetShape> {};
 
 TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
@@ -204,6 +241,7 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
     Random random(20261222 + shape.rounds + shape.max_maps);
     int split = 0, with_header = 0, titles_touch = 0;
     KeyShapes keys;
+    GridShapes grids;
     for (int round = 0; round < shape.rounds; ++round) {
         const std::string text = generate(shape, random);
         TableAnalysis analysis;
@@ -213,6 +251,7 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
         with_header += analysis.header_length > 0;
         titles_touch += analysis.titles_touch_maps;
         keys.count(text);
+        grids.count(text);
     }
     // The generator must reach the shapes that matter, or the test proves little.
     EXPECT_GT(split, shape.rounds / 2);
@@ -223,6 +262,10 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
     EXPECT_GT(keys.solutions, shape.rounds / 50);
     EXPECT_GT(keys.title_lines, shape.rounds / 10);
     EXPECT_GT(keys.title_keys, shape.rounds / 10);
+    EXPECT_GT(grids.closed, shape.rounds / 10);
+    EXPECT_GT(grids.open, shape.rounds / 10);
+    EXPECT_GT(grids.hexoban, shape.rounds / 50);
+    EXPECT_GT(grids.trioban, shape.rounds / 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Differential, ::testing::ValuesIn(kShapes),

@@ -41,10 +41,14 @@ const std::vector<NameCase> kNames = {
     {"\xd0\xbd\xd0\xb0\xd0\xb1\xd0\xbe\xd1\x80.txt", "xsb", 1, 2,
      "\xd0\xbd\xd0\xb0\xd0\xb1\xd0\xbe\xd1\x80_1.xsb"},
     {"Latin \xe9t\xe9.txt", "xsb", 1, 2, "Latin \xe9t\xe9_1.xsb"},
-    // Extensions are taken as given.
+    // Extensions as a person types them: exactly one leading dot dropped.
     {"levels.txt", "sok", 1, 2, "levels_1.sok"},
-    {"levels.txt", ".sok", 1, 2, "levels_1..sok"},
+    {"levels.txt", ".sok", 1, 2, "levels_1.sok"},
+    {"levels.txt", "..sok", 1, 2, "levels_1..sok"},
+    {"levels.txt", ".", 1, 2, "levels_1."},
     {"levels.txt", "", 1, 2, "levels_1."},
+    {"levels.txt", "s.o.k.", 1, 2, "levels_1.s.o.k."},
+    {"levels.txt", " .sok", 1, 2, "levels_1. .sok"},
     // Past 32 bits, and the widest count there is.
     {"levels.txt", "xsb", 42, 5'000'000'000, "levels_0000000042.xsb"},
     {"levels.txt", "xsb", 18446744073709551615u, 18446744073709551615u,
@@ -98,6 +102,68 @@ TEST(PuzzleFileName, RefusesNumbersOutsideOneToN) {
         EXPECT_STREQ(buffer, "untouched");
         EXPECT_EQ(length, 77u);
     }
+}
+
+struct ExtensionCase {
+    std::string input_name;
+    std::string extension;  // may hold a NUL
+    std::uint64_t n;
+    int safe;
+};
+
+// 255 bytes is the longest name: "a_1." and a 251-byte extension, or a
+// 251-byte stem and "_1.x".
+const std::string kLongestExtension(251, 'e');
+
+const std::vector<ExtensionCase> kExtensions = {
+    {"a.txt", "xsb", 9, 1},
+    {"a.txt", ".xsb", 9, 1},
+    {"a.txt", "", 9, 1},
+    {"a.txt", ".", 9, 1},
+    {"a.txt", "..", 9, 1},
+    {"a.txt", "x y", 9, 1},
+    {"a.txt", "\xd1\x85\xd1\x81\xd0\xb1", 9, 1},
+    {"a.txt", ":", 9, 1},
+    // A separator in the extension would write into a folder, a NUL cut the name.
+    {"a.txt", "x/y", 9, 0},
+    {"a.txt", "./", 9, 0},
+    {"a.txt", "/", 9, 0},
+    {"a.txt", "x\\y", 9, 0},
+    {"a.txt", std::string("x\0y", 3), 9, 0},
+    {"a.txt", std::string(".\0", 2), 9, 0},
+    {"a.txt", std::string("\0", 1), 9, 0},
+    // Separators in the input's name are not in the stem.
+    {"sets/a.txt", "xsb", 9, 1},
+    {"C:\\sets\\a.txt", "xsb", 9, 1},
+    // The length counts the name after the dot is dropped, at n's width.
+    {"a.txt", kLongestExtension, 9, 1},
+    {"a.txt", "." + kLongestExtension, 9, 1},
+    {"a.txt", kLongestExtension + "e", 9, 0},
+    {"a.txt", kLongestExtension, 10, 0},
+    {"dir/" + std::string(251, 's') + ".txt", "x", 9, 1},
+    {"dir/" + std::string(251, 's') + ".txt", "xy", 9, 0},
+    {"dir/" + std::string(251, 's') + ".txt", "x", 10, 0},
+    // No puzzle, no name to write.
+    {"a.txt", "xsb", 0, 0},
+};
+
+TEST(ExtensionIsSafe, FromTheTable) {
+    for (const ExtensionCase& c : kExtensions) {
+        SCOPED_TRACE(testing::PrintToString(c.input_name) + " " +
+                     testing::PrintToString(c.extension) + " " + std::to_string(c.n));
+        EXPECT_EQ(cratewise_extension_is_safe(c.input_name.c_str(), c.extension.data(),
+                                              c.extension.size(), c.n),
+                  c.safe);
+        EXPECT_EQ(cratewise::extension_is_safe(c.input_name, c.extension, c.n), c.safe == 1);
+    }
+}
+
+// Only the given length is read: a byte after it does not count.
+TEST(ExtensionIsSafe, ReadsTheGivenLengthAlone) {
+    EXPECT_EQ(cratewise_extension_is_safe("a.txt", "xsb/", 3, 2), 1);
+    EXPECT_EQ(cratewise_extension_is_safe("a.txt", "/", 0, 2), 1);
+    EXPECT_EQ(cratewise_extension_is_safe(nullptr, "xsb", 3, 2), 0);
+    EXPECT_EQ(cratewise_extension_is_safe("a.txt", nullptr, 0, 2), 0);
 }
 
 TEST(PuzzleFileName, CRefusesMissingPointers) {

@@ -3,6 +3,7 @@
 // them. Every expected value is written out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -135,9 +136,9 @@ TEST(Collection, TellsBlankLines) {
         SCOPED_TRACE(::testing::PrintToString(lines[i].first));
         EXPECT_EQ(cratewise_line_is_blank(set.get(), starts[i]), lines[i].second ? 1 : 0);
     }
-    EXPECT_EQ(cratewise_line_is_blank(set.get(), 1), 0);  // inside a line
-    EXPECT_EQ(cratewise_line_is_blank(set.get(), text.size()), 0);
-    EXPECT_EQ(cratewise_line_is_blank(nullptr, 0), 0);
+    EXPECT_EQ(cratewise_line_is_blank(set.get(), 1), -1);  // inside a line
+    EXPECT_EQ(cratewise_line_is_blank(set.get(), text.size()), -1);
+    EXPECT_EQ(cratewise_line_is_blank(nullptr, 0), -1);
 }
 
 TEST(CInterface, GivesTheStemOfTheFileNames) {
@@ -206,14 +207,21 @@ TEST(Collection, GivesEachFileItsBytes) {
     EXPECT_EQ(set[0].file_bytes(), "My set\n\n; 1\n#@$.#\n");
     EXPECT_EQ(set[1].file_bytes(), "My set\n\n; 2\n#.$@#\nnote");
 
+    // Copied as every buffer is: room for the bytes and a NUL after them.
     std::size_t length = 0;
     EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 0, nullptr, 0, &length),
               CRATEWISE_ERROR_BUFFER_TOO_SMALL);
     EXPECT_EQ(length, 18u);
-    std::string short_buffer(17, '-');
-    EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 0, short_buffer.data(), 17, &length),
-              CRATEWISE_ERROR_BUFFER_TOO_SMALL);
-    EXPECT_EQ(short_buffer, std::string(17, '-'));
+    std::string buffer(20, '-');
+    for (const std::size_t short_capacity : {std::size_t{17}, std::size_t{18}}) {
+        length = 0;
+        EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 0, buffer.data(), short_capacity, &length),
+                  CRATEWISE_ERROR_BUFFER_TOO_SMALL);
+        EXPECT_EQ(length, 18u);
+        EXPECT_EQ(buffer, std::string(20, '-'));
+    }
+    EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 0, buffer.data(), 19, &length), CRATEWISE_OK);
+    EXPECT_EQ(buffer, std::string("My set\n\n; 1\n#@$.#\n") + '\0' + '-');
     EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 2, nullptr, 0, &length),
               CRATEWISE_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(cratewise_puzzle_file_bytes(set.get(), 0, nullptr, 5, &length),
@@ -225,25 +233,82 @@ TEST(Collection, GivesEachFileItsBytes) {
     EXPECT_EQ(Collection(single)[0].file_bytes(), single);
 }
 
-// Out of range, a position inside a line, or no collection at all: 0.
-TEST(CInterface, AnswersZeroOutsideWhatItHolds) {
+// Out of range, a position that starts no line, or no collection at all:
+// no answer a valid one could be, SIZE_MAX for a position or a count and
+// -1 for a flag. Every call, each at the first index past the end, a far
+// one, and on no collection, beside a valid answer of the same call.
+TEST(CInterface, AnswersNothingValidOutsideWhatItHolds) {
     const std::string text = "; 1\r\n#@#\r\n\r\n; 2\r\n#.#\r\n";
     const Collection set(text);
     const cratewise_collection* c = set.get();
-    EXPECT_EQ(cratewise_puzzle_begin(c, 2, CRATEWISE_PART_WHOLE), 0u);
-    EXPECT_EQ(cratewise_puzzle_end(c, 2, CRATEWISE_PART_MAP), 0u);
-    EXPECT_EQ(cratewise_puzzle_line_count(c, 9, CRATEWISE_PART_WHOLE), 0u);
-    EXPECT_EQ(cratewise_puzzle_end(c, 0, static_cast<cratewise_part>(7)), 0u);
-    EXPECT_EQ(cratewise_map_width(c, 2), 0u);
-    EXPECT_EQ(cratewise_line_end(c, 1), 0u);       // inside "; 1"
-    EXPECT_EQ(cratewise_line_end(c, 4), 0u);       // the LF of a CR LF
-    EXPECT_EQ(cratewise_line_end(c, text.size()), 0u);
+    using SizeCall = std::size_t (*)(const cratewise_collection*, std::size_t);
+    const std::vector<std::pair<const char*, SizeCall>> size_calls = {
+        {"begin", [](const cratewise_collection* s, std::size_t k) {
+             return cratewise_puzzle_begin(s, k, CRATEWISE_PART_MAP);
+         }},
+        {"end", [](const cratewise_collection* s, std::size_t k) {
+             return cratewise_puzzle_end(s, k, CRATEWISE_PART_MAP);
+         }},
+        {"line_count", [](const cratewise_collection* s, std::size_t k) {
+             return cratewise_puzzle_line_count(s, k, CRATEWISE_PART_WHOLE);
+         }},
+        {"width", cratewise_map_width},   {"height", cratewise_map_height},
+        {"boxes", cratewise_map_boxes},   {"goals", cratewise_map_goals},
+        {"players", cratewise_map_players},
+    };
+    for (const auto& [name, call] : size_calls) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(call(c, 1), SIZE_MAX);
+        EXPECT_EQ(call(c, 2), SIZE_MAX);
+        EXPECT_EQ(call(c, SIZE_MAX), SIZE_MAX);
+        EXPECT_EQ(call(nullptr, 0), SIZE_MAX);
+    }
+    EXPECT_EQ(cratewise_map_is_hexoban(c, 1), 0);
+    EXPECT_EQ(cratewise_map_is_hexoban(c, 2), -1);
+    EXPECT_EQ(cratewise_map_is_hexoban(nullptr, 0), -1);
+    size_t begin = 7, end = 7;
+    EXPECT_EQ(cratewise_puzzle_title(c, 0, &begin, &end), 1);
+    EXPECT_EQ(cratewise_puzzle_title(c, 2, &begin, &end), -1);
+    EXPECT_EQ(cratewise_puzzle_author(c, 0, &begin, &end), 0);
+    EXPECT_EQ(cratewise_puzzle_author(c, 2, &begin, &end), -1);
+    EXPECT_EQ(cratewise_puzzle_author(nullptr, 0, &begin, &end), -1);
+
+    // (A part number that is none, which a C caller can pass, answers
+    // SIZE_MAX as well; C++ cannot make such an enum value without undefined
+    // behaviour, so the C consumer program checks it.)
+
     EXPECT_EQ(cratewise_line_end(c, 0), 5u);
     EXPECT_EQ(cratewise_line_body_end(c, 0), 3u);
+    EXPECT_EQ(cratewise_line_is_blank(c, 10), 1);  // the empty line, CR LF
+    for (const std::size_t inside : {std::size_t{1}, std::size_t{4}, text.size(), SIZE_MAX}) {
+        SCOPED_TRACE(inside);  // inside "; 1", the LF of a CR LF, the end, far past it
+        EXPECT_EQ(cratewise_line_end(c, inside), SIZE_MAX);
+        EXPECT_EQ(cratewise_line_body_end(c, inside), SIZE_MAX);
+        EXPECT_EQ(cratewise_line_is_blank(c, inside), -1);
+    }
+    EXPECT_EQ(cratewise_line_end(nullptr, 0), SIZE_MAX);
+    EXPECT_EQ(cratewise_line_body_end(nullptr, 0), SIZE_MAX);
+
+    // No collection is an empty one: no puzzle, no header, no flag set.
     EXPECT_EQ(cratewise_puzzle_count(nullptr), 0u);
+    EXPECT_EQ(cratewise_collection_header_end(nullptr), 0u);
     EXPECT_EQ(cratewise_collection_splits(nullptr), 0);
-    EXPECT_EQ(cratewise_map_boxes(nullptr, 0), 0u);
+    EXPECT_EQ(cratewise_collection_header_search_failed(nullptr), 0);
+    EXPECT_EQ(cratewise_collection_titles_touch_maps(nullptr), 0);
+    EXPECT_EQ(cratewise_collection_format(nullptr), CRATEWISE_FORMAT_TEXT);
     cratewise_collection_free(nullptr);
+}
+
+// The C++ classes pass the answers on; a puzzle past the end has no lines.
+TEST(Collection, PuzzlePastTheEndHasNoLines) {
+    const std::string text = "; 1\n#@#\n\n; 2\n#.#\n";
+    const Collection set(text);
+    const Puzzle past = set[2];
+    EXPECT_TRUE(past.lines(CRATEWISE_PART_WHOLE).empty());
+    EXPECT_EQ(past.width(), SIZE_MAX);
+    EXPECT_FALSE(past.is_hexoban());
+    EXPECT_FALSE(past.title().has_value());
+    EXPECT_FALSE(past.author().has_value());
 }
 
 TEST(CInterface, RefusesMissingArguments) {

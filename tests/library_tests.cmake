@@ -14,6 +14,8 @@ set(cratewise_library_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/block_masks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/puzzle_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_grid_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_identity_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/collection_format_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_size_test.cpp

@@ -336,9 +336,10 @@ TEST(PuzzleKeys, AnswersNoneOutsideWhatItHolds) {
         EXPECT_EQ(cratewise_puzzle_find_key(c, 0, static_cast<cratewise_key>(none), &begin, &end),
                   SIZE_MAX);
     }
-    EXPECT_EQ(cratewise_puzzle_title(c, 1, &begin, &end), 0);
-    EXPECT_EQ(cratewise_puzzle_title(nullptr, 0, &begin, &end), 0);
-    EXPECT_EQ(cratewise_puzzle_author(c, 1, &begin, &end), 0);
+    // A flag out of range is -1, which no answer can be.
+    EXPECT_EQ(cratewise_puzzle_title(c, 1, &begin, &end), -1);
+    EXPECT_EQ(cratewise_puzzle_title(nullptr, 0, &begin, &end), -1);
+    EXPECT_EQ(cratewise_puzzle_author(c, 1, &begin, &end), -1);
     EXPECT_EQ(key, CRATEWISE_KEY_GAME);
     EXPECT_EQ(begin, 5u);
     EXPECT_EQ(end, 5u);

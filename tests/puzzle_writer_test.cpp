@@ -40,9 +40,10 @@ TEST(PuzzleFileNames, FromPathCountAndExtension) {
         {"levels", 2, "xsb", 1, "levels_1.xsb"},
         {".txt", 2, "xsb", 1, "_1.xsb"},
         {"sets.d/levels", 2, "xsb", 2, "levels_2.xsb"},
-        // Extensions as the command line leaves them.
+        // Extensions as typed on the command line: one leading dot dropped.
         {"levels.txt", 2, "sok", 1, "levels_1.sok"},
-        {"levels.txt", 2, ".sok", 1, "levels_1..sok"},
+        {"levels.txt", 2, ".sok", 1, "levels_1.sok"},
+        {"levels.txt", 2, "..sok", 1, "levels_1..sok"},
         {"levels.txt", 2, "", 1, "levels_1."},
         {"levels.txt", 5'000'000'000, "xsb", 42, "levels_0000000042.xsb"},
     };

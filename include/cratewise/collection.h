@@ -88,6 +88,18 @@ inline void check(cratewise_status status, std::uint64_t requested_bytes = 0) {
     if (status == CRATEWISE_ERROR_NO_MEMORY) throw OutOfMemory(requested_bytes);
     if (status != CRATEWISE_OK) throw Error(status);
 }
+// The answer of a call that copies into a caller's buffer, all of them in
+// the same way: sized by a first call, then copied with room for the NUL.
+template <class Call>
+std::string copied(Call call) {
+    std::size_t length = 0;
+    const cratewise_status sized = call(nullptr, 0, &length);
+    if (sized != CRATEWISE_ERROR_BUFFER_TOO_SMALL && sized != CRATEWISE_OK) check(sized);
+    std::string answer(length + 1, '\0');
+    check(call(answer.data(), answer.size(), &length));
+    answer.resize(length);
+    return answer;
+}
 }  // namespace detail
 
 // How a Collection is made; see the cratewise_options_ calls.
@@ -104,6 +116,10 @@ class Options {
         detail::check(cratewise_options_set_keep_puzzles_without_header(options_.get(), keep));
         return *this;
     }
+    Options& variant(cratewise_variant variant) {
+        detail::check(cratewise_options_set_variant(options_.get(), variant));
+        return *this;
+    }
     const cratewise_options* get() const { return options_.get(); }
 
   private:
@@ -114,6 +130,27 @@ class Options {
 };
 
 class Collection;
+
+// A cell of a puzzle's grid, from (0, 0) at its top left.
+struct Cell {
+    std::size_t row = 0;
+    std::size_t column = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A level's identity (see cratewise_puzzle_identity).
+struct Identity {
+    std::uint64_t value = 0;
+    bool as_it_stands = false;  // from the grid as it stands, not its inside
+    // The 16 lower-case hexadecimal digits it is shown as.
+    std::string hex() const {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string digits(16, '0');
+        for (int i = 0; i < 16; ++i) digits[15 - i] = kDigits[(value >> (4 * i)) & 15];
+        return digits;
+    }
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
 
 // A key line of a puzzle: its key, the line without its line end, and the
 // value it gives (see cratewise_puzzle_next_key).
@@ -141,8 +178,9 @@ class Puzzle {
     // Each line of the part, with its line end or without it.
     std::vector<ByteRange> lines(cratewise_part part, bool with_ends = false) const {
         std::vector<ByteRange> lines;
-        lines.reserve(line_count(part));
         const ByteRange all = range(part);
+        if (all.begin == SIZE_MAX) return lines;  // a puzzle past the end, or no part
+        lines.reserve(line_count(part));
         for (std::size_t line = all.begin; line < all.end;) {
             const std::size_t next = cratewise_line_end(set_, line);
             lines.push_back({line, with_ends ? next : cratewise_line_body_end(set_, line)});
@@ -155,7 +193,7 @@ class Puzzle {
     std::size_t boxes() const { return cratewise_map_boxes(set_, k_); }
     std::size_t goals() const { return cratewise_map_goals(set_, k_); }
     std::size_t players() const { return cratewise_map_players(set_, k_); }
-    bool is_hexoban() const { return cratewise_map_is_hexoban(set_, k_) != 0; }
+    bool is_hexoban() const { return cratewise_map_is_hexoban(set_, k_) == 1; }
     // Its key lines in order, and the value of the first of a key; the
     // title and the author (see cratewise_puzzle_title). Each is read from
     // the text when asked.
@@ -181,22 +219,54 @@ class Puzzle {
     }
     std::optional<ByteRange> title() const {
         ByteRange title;
-        if (!cratewise_puzzle_title(set_, k_, &title.begin, &title.end)) return std::nullopt;
+        if (cratewise_puzzle_title(set_, k_, &title.begin, &title.end) != 1) return std::nullopt;
         return title;
     }
     std::optional<ByteRange> author() const {
         ByteRange author;
-        if (!cratewise_puzzle_author(set_, k_, &author.begin, &author.end)) return std::nullopt;
+        if (cratewise_puzzle_author(set_, k_, &author.begin, &author.end) != 1) {
+            return std::nullopt;
+        }
         return author;
+    }
+    // Its variant, grid (height() rows of width() cells), player, problems
+    // (cratewise_problem flags) and identity, each worked out when asked.
+    cratewise_variant variant() const {
+        return static_cast<cratewise_variant>(cratewise_puzzle_variant(set_, k_));
+    }
+    std::string grid() const {
+        return detail::copied([this](char* buffer, std::size_t capacity, std::size_t* length) {
+            return cratewise_puzzle_grid(set_, k_, buffer, capacity, length);
+        });
+    }
+    std::optional<Cell> player() const {
+        Cell cell;
+        if (cratewise_puzzle_player(set_, k_, &cell.row, &cell.column) != 1) return std::nullopt;
+        return cell;
+    }
+    std::uint32_t problems() const {
+        std::uint32_t problems = 0;
+        detail::check(cratewise_puzzle_problems(set_, k_, &problems));
+        return problems;
+    }
+    std::string canonical() const {
+        return detail::copied([this](char* buffer, std::size_t capacity, std::size_t* length) {
+            return cratewise_puzzle_canonical(set_, k_, buffer, capacity, length);
+        });
+    }
+    Identity identity() const {
+        Identity identity;
+        int as_it_stands = 0;
+        detail::check(cratewise_puzzle_identity(set_, k_, &identity.value, &as_it_stands));
+        identity.as_it_stands = as_it_stands != 0;
+        return identity;
     }
     // The bytes of the file the tool writes for it: the header, then the
     // whole puzzle.
     std::string file_bytes() const {
-        std::size_t length = 0;
-        cratewise_puzzle_file_bytes(set_, k_, nullptr, 0, &length);
-        std::string bytes(length, '\0');
-        detail::check(cratewise_puzzle_file_bytes(set_, k_, bytes.data(), length, &length));
-        return bytes;
+        return detail::copied([this](char* buffer, std::size_t capacity, std::size_t* length) {
+            return cratewise_puzzle_file_bytes(set_, k_, buffer, capacity, length);
+        });
     }
 
   private:
@@ -267,6 +337,15 @@ inline std::string puzzle_file_name(const std::string& input_name, const std::st
     detail::check(cratewise_puzzle_file_name(input_name.c_str(), extension.c_str(), k, n,
                                              name.data(), length + 1, &length));
     return name;
+}
+
+// Whether the names of puzzles 1 to n of input_name with this extension
+// can be written into a folder or a zip; see cratewise_extension_is_safe.
+inline bool extension_is_safe(std::string_view input_name, std::string_view extension,
+                              std::uint64_t n) {
+    const std::string name(input_name);
+    return cratewise_extension_is_safe(name.c_str(), extension.empty() ? "" : extension.data(),
+                                       extension.size(), n) == 1;
 }
 
 // CRATEWISE_VERSION_STRING of the library that was linked.

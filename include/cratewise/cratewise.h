@@ -28,12 +28,18 @@
  * A collection does not change once made: calls on it, and on different
  * collections, may run at the same time on different threads.
  *
- * Puzzles are indexed from 0 to cratewise_puzzle_count() - 1. A call given an
- * index out of range, or a position that does not start a line of the text,
- * returns 0 (the one exception, cratewise_puzzle_file_bytes, says so with its
- * status). Calls since 0.7 that answer with a position, of which 0 is one,
- * answer SIZE_MAX instead, which no position can be, both for "none" and
- * for an index out of range. The library prints nothing, reads no
+ * Puzzles are indexed from 0 to cratewise_puzzle_count() - 1. A call given a
+ * puzzle index out of range, a part that is none, or a position that does
+ * not start a line of the text gives no answer a valid one could be: a call
+ * that answers with a position or a count answers SIZE_MAX, which no
+ * position nor count can be; one that answers with a flag (1 or 0)
+ * answers -1; one that returns a status returns
+ * CRATEWISE_ERROR_INVALID_ARGUMENT. A NULL collection holds no puzzle and
+ * no line. The calls about the whole collection take NULL for an empty
+ * text: no puzzle (a count of 0), no header, 0 for each flag,
+ * CRATEWISE_FORMAT_TEXT. Calls that look for something answer SIZE_MAX,
+ * or 0 when they answer with a flag, when there is none. Before 0.7 these
+ * calls answered 0 out of range. The library prints nothing, reads no
  * environment variable and touches no file.
  *
  * Link with `pkg-config --libs cratewise` for the shared library. For the
@@ -178,7 +184,11 @@ typedef enum cratewise_format {
  * CRATEWISE_FORMAT_RUN_LENGTH when one of its lines, without its line end
  * and trailing spaces and tabs, is made only of digits, "#@+$*.-_",
  * "p", "P", "b", "B", "|" and spaces, holds a "#", and holds a "|" or a
- * digit directly followed by one of "#@+$*.-_pPbB" (a count). Since 0.7. */
+ * digit directly followed by one of "#@+$*.-_pPbB" (a count); in a text
+ * with one map, only when such a line is directly above or below that map
+ * (a set written one row a line, whose rows without a count read as a
+ * map), so that a puzzle whose notes carry its run-length copy stays a
+ * text. Since 0.7. */
 CRATEWISE_EXPORT cratewise_format cratewise_collection_format(
     const cratewise_collection* collection);
 
@@ -218,8 +228,7 @@ CRATEWISE_EXPORT size_t cratewise_line_body_end(const cratewise_collection* coll
 /* 1 when the line that starts at position `line` is blank as the grouping
  * takes it: it holds no byte from 0x21 to 0xFF, a ";" in its first column
  * apart (so a line holding only ";" is blank). The part above a map may end
- * with such a line, and the part below it start with some. 0 otherwise, and
- * for a position that starts no line. */
+ * with such a line, and the part below it start with some. 0 otherwise. */
 CRATEWISE_EXPORT int cratewise_line_is_blank(const cratewise_collection* collection, size_t line);
 
 /* Facts of puzzle k's map, from its rows without their line ends: the width
@@ -303,8 +312,8 @@ CRATEWISE_EXPORT size_t cratewise_puzzle_find_key(const cratewise_collection* co
                                                   size_t k, cratewise_key key,
                                                   size_t* value_begin, size_t* value_end);
 
-/* Puzzle k's title into [*begin, *end) and 1; 0 when it has none or k is
- * out of range, with the outputs left as they were. Either may be NULL.
+/* Puzzle k's title into [*begin, *end) and 1; 0 when it has none (-1 out
+ * of range), with the outputs left as they were. Either may be NULL.
  * The title is the value of its first "Title:" line, above or below the
  * map, even an empty one. Without one, it is the first line above the map
  * that is no key line nor taken by one, without the spaces and tabs around
@@ -319,13 +328,166 @@ CRATEWISE_EXPORT int cratewise_puzzle_title(const cratewise_collection* collecti
 CRATEWISE_EXPORT int cratewise_puzzle_author(const cratewise_collection* collection, size_t k,
                                              size_t* begin, size_t* end);
 
+/* The games of the family. A puzzle's variant says which cells of its grid
+ * are neighbours, which every answer below about walks and turns follows.
+ * Cells are (row, column) of the grid, from (0, 0) at the top left.
+ * - Sokoban: squares; the neighbours of (r, c) are (r - 1, c), (r + 1, c),
+ *   (r, c - 1) and (r, c + 1).
+ * - Hexoban: hexagons, written a tile in every other column with each row
+ *   shifted by one column from the one above; the neighbours of (r, c) are
+ *   (r, c - 2), (r, c + 2), (r - 1, c - 1), (r - 1, c + 1), (r + 1, c - 1)
+ *   and (r + 1, c + 1).
+ * - Trioban: triangles, one per column, pointing up where r + c is even and
+ *   down where it is odd; the neighbours of (r, c) are (r, c - 1),
+ *   (r, c + 1), and (r + 1, c) for one pointing up or (r - 1, c) for one
+ *   pointing down.
+ * The numbers never change. Since 0.7. */
+typedef enum cratewise_variant {
+    CRATEWISE_VARIANT_SOKOBAN = 0,
+    CRATEWISE_VARIANT_HEXOBAN = 1,
+    CRATEWISE_VARIANT_TRIOBAN = 2
+} cratewise_variant;
+
+/* "Sokoban", "Hexoban", "Trioban"; NULL for a number that is no variant.
+ * The text is the library's own and lives as long as the program. Since
+ * 0.7. */
+CRATEWISE_EXPORT const char* cratewise_variant_name(cratewise_variant variant);
+
+/* The variant of the puzzles whose text does not say: CRATEWISE_VARIANT_SOKOBAN
+ * by default, for a caller that knows better (from a "tsb" extension, say).
+ * CRATEWISE_ERROR_INVALID_ARGUMENT for a number that is no variant, and the
+ * setting is then left as it was. Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_options_set_variant(cratewise_options* options,
+                                                                cratewise_variant variant);
+
+/* Puzzle k's variant: the one its first "Game:" value names, when it names
+ * one ("Sokoban", "Hexoban" or "Trioban" in any ASCII case, alone); else
+ * CRATEWISE_VARIANT_HEXOBAN when its map is in Hexoban's layout
+ * (cratewise_map_is_hexoban) and the options set no other variant; else
+ * the options' variant. -1 when k is out of range. Since 0.7. */
+CRATEWISE_EXPORT int cratewise_puzzle_variant(const cratewise_collection* collection, size_t k);
+
+/* A call that copies an answer into a caller's buffer does it the same way
+ * everywhere: it sets *length to the answer's length, without a
+ * terminator; when capacity is larger than that, it writes the answer and
+ * a terminating NUL into buffer and returns CRATEWISE_OK, and otherwise it
+ * writes nothing and returns CRATEWISE_ERROR_BUFFER_TOO_SMALL. A first call
+ * with buffer NULL and capacity 0 sizes the buffer (capacity *length + 1).
+ * CRATEWISE_ERROR_INVALID_ARGUMENT when length is NULL, when buffer is NULL
+ * with capacity > 0, or when a puzzle's index is out of range (*length is
+ * then left as it was). */
+
+/* Puzzle k's map as a grid, cratewise_map_height rows of
+ * cratewise_map_width cells each, row after row with nothing between
+ * them: each row's bytes without its line end, "-" and "_" read as floor
+ * (" "), and spaces after a row shorter than the width. Every other byte
+ * stays as it is: "#" wall, " " floor, "." goal, "$" box, "*" box on a
+ * goal, "@" player, "+" player on a goal. Copied as every buffer is (see
+ * above); CRATEWISE_ERROR_NO_MEMORY, with *length SIZE_MAX, for a grid
+ * whose size does not fit in a size_t. Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_grid(const cratewise_collection* collection,
+                                                        size_t k, char* buffer, size_t capacity,
+                                                        size_t* length);
+
+/* Puzzle k's player's cell, when its map holds exactly one player ("@" or
+ * "+"): 1, with *row and *column set (either may be NULL). 0 when it holds
+ * none or more than one, -1 when k is out of range; the outputs are then
+ * left as they were. Since 0.7. */
+CRATEWISE_EXPORT int cratewise_puzzle_player(const cratewise_collection* collection, size_t k,
+                                             size_t* row, size_t* column);
+
+/* What can be wrong with a puzzle, as flags of one number. Each is worked
+ * out on its grid, with its variant's neighbours:
+ * - NO_PLAYER: no "@" nor "+"; MANY_PLAYERS: more than one.
+ * - NO_BOX: no "$" nor "*".
+ * - BOX_GOAL_MISMATCH: boxes ("$" and "*") and goals (".", "*" and "+")
+ *   differ in number.
+ * - OPEN: a walk from a player, stepping to any neighbouring cell that is
+ *   no wall (boxes and goals included), reaches a cell outside the grid or
+ *   a space on the grid's border: the walls do not close the level.
+ * - SOLVED: there are boxes and every one stands on a goal.
+ * The numbers never change. Since 0.7. */
+typedef enum cratewise_problem {
+    CRATEWISE_PROBLEM_NO_PLAYER = 1,
+    CRATEWISE_PROBLEM_MANY_PLAYERS = 2,
+    CRATEWISE_PROBLEM_NO_BOX = 4,
+    CRATEWISE_PROBLEM_BOX_GOAL_MISMATCH = 8,
+    CRATEWISE_PROBLEM_OPEN = 16,
+    CRATEWISE_PROBLEM_SOLVED = 32
+} cratewise_problem;
+
+/* A problem's name, a word for lists and programs: "no-player",
+ * "many-players", "no-box", "box-goal-mismatch", "open", "solved"; and its
+ * text, for people: "no player", "more than one player", "no box",
+ * "boxes and goals differ in number", "the walls do not close the level",
+ * "already solved". NULL for a number that is not one problem. The texts
+ * are the library's own and live as long as the program. Since 0.7. */
+CRATEWISE_EXPORT const char* cratewise_problem_name(cratewise_problem problem);
+CRATEWISE_EXPORT const char* cratewise_problem_text(cratewise_problem problem);
+
+/* Puzzle k's problems into *problems, the cratewise_problem flags of those
+ * it has (0 for a sound puzzle): CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY,
+ * or CRATEWISE_ERROR_INVALID_ARGUMENT when problems is NULL or k is out of
+ * range (*problems is then left as it was). Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_problems(const cratewise_collection* collection,
+                                                            size_t k, uint32_t* problems);
+
+/* A level's identity: the same for two puzzles that are the same level
+ * turned, mirrored, with the player elsewhere in the area it walks, or
+ * with other walls and cells outside the walls; different for two that
+ * differ in any cell inside. Worked out from the canonical text, the one
+ * of its turns that comes first:
+ * 1. The inside is the cells the player reaches through cells that are no
+ *    wall (boxes included); every cell that is neither inside nor a wall
+ *    that touches an inside cell (among its eight surrounding cells for
+ *    Sokoban, its six neighbours for Hexoban) becomes a space.
+ * 2. The player moves to the first cell, in row-major order, of the area
+ *    it walks without pushing (floor and goals), as "@" or "+" as that
+ *    cell's goal says.
+ * 3. For each of the grid's symmetries (the 8 turns and mirror images of
+ *    a square grid; the 12 of the hexagonal grid, kept in its layout), the
+ *    grid is turned, cut to the rows and columns that hold a cell that is
+ *    no space, the player placed as in step 2 within the turned grid, each
+ *    row taken without its trailing spaces, and the rows joined by LF: the
+ *    smallest of these texts by bytes (unsigned, a text before any longer
+ *    one it begins) is the canonical text.
+ * 4. The identity is the 64-bit FNV-1a hash of the canonical text (offset
+ *    basis 0xcbf29ce484222325, prime 0x100000001b3), shown as 16
+ *    lower-case hexadecimal digits.
+ * A puzzle with no player, more than one, or open walls has no inside: its
+ * grid as it stands, under the same symmetries, without steps 1 and 2,
+ * gives its canonical text, and *as_it_stands says so; a Hexoban grid as
+ * it stands with tiles in both layouts (row + column odd for some, even
+ * for others) has no turn of the hexagonal grid that keeps it in a layout,
+ * and takes the 4 symmetries that keep rows as rows (as it stands,
+ * mirrored left to right or top to bottom, turned half way). A Trioban puzzle
+ * takes the same steps with its three neighbours (and its three-side and
+ * corner cells in step 1), under the two symmetries that keep every
+ * triangle's direction, the grid as it stands and its mirror image left to
+ * right; where a cut would turn the directions over, one column fewer is
+ * cut on the left, or a column of spaces is put there.
+ *
+ * The canonical text, copied as every buffer is (see above);
+ * CRATEWISE_ERROR_NO_MEMORY, with *length left as it was, when memory runs
+ * out or a text's size does not fit in a size_t. Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_canonical(const cratewise_collection* collection,
+                                                             size_t k, char* buffer,
+                                                             size_t capacity, size_t* length);
+
+/* The identity into *identity, and into *as_it_stands (which may be NULL) 1
+ * when the grid was taken as it stands, 0 when from its inside:
+ * CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, or
+ * CRATEWISE_ERROR_INVALID_ARGUMENT when identity is NULL or k is out of
+ * range. Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_puzzle_identity(const cratewise_collection* collection,
+                                                            size_t k, uint64_t* identity,
+                                                            int* as_it_stands);
+
 /* The bytes of the file the tool writes for puzzle k: the header, then the
- * whole puzzle. Sets *length to their number; when capacity is at least
- * that, copies them into buffer and returns CRATEWISE_OK, otherwise writes
- * nothing and returns CRATEWISE_ERROR_BUFFER_TOO_SMALL. A call with buffer
- * NULL and capacity 0 sizes the buffer. CRATEWISE_ERROR_INVALID_ARGUMENT when
- * collection or length is NULL, buffer is NULL with capacity > 0, or k is out
- * of range. For a collection that does not split, the whole puzzle alone. */
+ * whole puzzle; for a collection that does not split, the whole puzzle
+ * alone. Copied as every buffer is (see above): capacity *length + 1, and
+ * a NUL after the bytes, which may hold NULs of their own. Since 0.7; until
+ * then a capacity of *length took them, with no NUL. */
 CRATEWISE_EXPORT cratewise_status cratewise_puzzle_file_bytes(const cratewise_collection* collection,
                                                               size_t k, char* buffer,
                                                               size_t capacity, size_t* length);
@@ -333,26 +495,40 @@ CRATEWISE_EXPORT cratewise_status cratewise_puzzle_file_bytes(const cratewise_co
 /* The name of the file the tool writes for puzzle k of n (1 <= k <= n) of
  * the collection called input_name: its stem (the base name after the last
  * "/", "\" or ":", on every platform, up to its last "."), "_", k in decimal
- * zero-padded to the number of digits of n, ".", extension (as given:
- * without its dot). "sets/levels.txt", "xsb", 3 of 12 gives "levels_03.xsb".
+ * zero-padded to the number of digits of n, ".", and the extension as a
+ * person types it, with exactly one leading "." dropped: "xsb" and ".xsb"
+ * give the same names, "..xsb" gives "levels_03..xsb", and "" or "." a
+ * name that ends with its ".". "sets/levels.txt", "xsb", 3 of 12 gives
+ * "levels_03.xsb". Since 0.7; until then the extension was taken as given,
+ * its dots and all.
  *
- * Sets *length to the name's length, without the terminator. When capacity
- * is larger than that, writes the name and a terminating NUL into buffer and
- * returns CRATEWISE_OK; otherwise writes nothing and returns
- * CRATEWISE_ERROR_BUFFER_TOO_SMALL. Every name of one n has the same length,
- * so a first call with buffer NULL and capacity 0 sizes a buffer for all of
- * them. CRATEWISE_ERROR_INVALID_ARGUMENT when input_name, extension or length
- * is NULL, when buffer is NULL with capacity > 0, or when k is outside 1..n. */
+ * Copied as every buffer is (see above). Every name of one n has the same
+ * length, so a first call with buffer NULL and capacity 0 sizes a buffer
+ * for all of them. CRATEWISE_ERROR_INVALID_ARGUMENT also when input_name or
+ * extension is NULL, or when k is outside 1..n. */
 CRATEWISE_EXPORT cratewise_status cratewise_puzzle_file_name(const char* input_name,
                                                              const char* extension, uint64_t k,
                                                              uint64_t n, char* buffer,
                                                              size_t capacity, size_t* length);
 
+/* The extension the tool and every binding use when none is given. Since
+ * 0.7. */
+#define CRATEWISE_DEFAULT_EXTENSION "xsb"
+
+/* 1 when the names cratewise_puzzle_file_name gives for this extension
+ * (extension_length bytes at extension, which may hold any byte) and for
+ * puzzles 1 to n of input_name can be written into a folder or a zip as
+ * they are: the extension, one leading "." dropped, holds no "/", "\" nor
+ * NUL, and the names are at most 255 bytes long. 0 otherwise, and when
+ * input_name or extension is NULL or n is 0. Since 0.7. */
+CRATEWISE_EXPORT int cratewise_extension_is_safe(const char* input_name, const char* extension,
+                                                 size_t extension_length, uint64_t n);
+
 /* The stem of the files of the collection called input_name, as
  * cratewise_puzzle_file_name takes it: the base name after the last "/",
  * "\" or ":", up to its last ".". "sets/my.levels.txt" gives "my.levels".
- * Sets *length and writes the stem as cratewise_puzzle_file_name writes a
- * name, with the same statuses. */
+ * Copied as every buffer is (see above); CRATEWISE_ERROR_INVALID_ARGUMENT
+ * also when input_name is NULL. */
 CRATEWISE_EXPORT cratewise_status cratewise_file_stem(const char* input_name, char* buffer,
                                                       size_t capacity, size_t* length);
 

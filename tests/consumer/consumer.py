@@ -77,7 +77,7 @@ def main():
                                                          ctypes.byref(length))
             if status != BUFFER_TOO_SMALL:
                 fail(library, "the file of puzzle %d" % (k + 1), status)
-            data = ctypes.create_string_buffer(length.value)
+            data = ctypes.create_string_buffer(length.value + 1)  # and the NUL
             status = library.cratewise_puzzle_file_bytes(collection, k, data, len(data),
                                                          ctypes.byref(length))
             if status != OK:

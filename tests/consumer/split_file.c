@@ -5,6 +5,7 @@
 #include "split_file.h"
 
 #include <cratewise/cratewise.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -43,6 +44,16 @@ int split_file(const char* path, const char* who) {
         return 1;
     }
     const size_t count = cratewise_puzzle_count(set);
+    /* C may pass any number as a part; one that is none is out of range,
+     * which no valid answer can be mistaken for. */
+    if (cratewise_puzzle_begin(set, 0, (cratewise_part)4) != SIZE_MAX ||
+        cratewise_puzzle_end(set, 0, (cratewise_part)-1) != SIZE_MAX ||
+        cratewise_puzzle_line_count(set, 0, (cratewise_part)7) != SIZE_MAX) {
+        fprintf(stderr, "%s: a part that is none gave an answer\n", who);
+        cratewise_collection_free(set);
+        free(text);
+        return 1;
+    }
 
     /* Every name of one count has the same length: one buffer serves them all. */
     size_t name_length = 0;
@@ -57,18 +68,19 @@ int split_file(const char* path, const char* who) {
             status = 1;
             break;
         }
-        /* A first call sizes the file; the buffer grows to the largest. */
+        /* A first call sizes the file; the buffer grows to the largest,
+           with room for the NUL the library writes after the bytes. */
         size_t file_length = 0;
         cratewise_status got =
             cratewise_puzzle_file_bytes(set, k, bytes, bytes_capacity, &file_length);
         if (got == CRATEWISE_ERROR_BUFFER_TOO_SMALL) {
-            char* grown = realloc(bytes, file_length);
+            char* grown = realloc(bytes, file_length + 1);
             if (!grown) {
                 status = 1;
                 break;
             }
             bytes = grown;
-            bytes_capacity = file_length;
+            bytes_capacity = file_length + 1;
             got = cratewise_puzzle_file_bytes(set, k, bytes, bytes_capacity, &file_length);
         }
         if (got != CRATEWISE_OK) {

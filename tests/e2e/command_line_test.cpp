@@ -49,7 +49,7 @@ TEST(CommandLine, TermsComeWithoutTheBanner) {
     for (const char* option : {"--copying", "-copy", "/COPYRIGHT"}) {
         ScratchDir dir;
         const ToolRun run = run_tool(dir.path(), {option});
-        EXPECT_EQ(run.out.rfind("Cratewise v0.6\n\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Cratewise v" CRATEWISE_RELEASE "\n\n", 0), 0u) << run.out;
         EXPECT_EQ(run.out.find(banner()), std::string::npos);
         EXPECT_GE(run.out.size(), 100u);
         EXPECT_EQ(run.out.substr(run.out.size() - 2), "\n\n");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/scratch_dir.h"
@@ -107,6 +109,31 @@ TEST(SplitRuns, PathWithDirectoriesWritesIntoTheCurrentDirectory) {
         expected[name.substr(0, name.size() - 3) + ".sok"] = bytes;  // sampler_1..sok
     }
     EXPECT_EQ(tree, expected);
+}
+
+// The extension as typed, one leading dot dropped, and nothing else changed:
+// ".hsb" is "hsb", "..hsb" keeps ".hsb", and "" or "." leave the name's dot.
+TEST(SplitRuns, NamesFilesWithTheExtensionAsTyped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"hsb", ".hsb"}, {".hsb", ".hsb"}, {"..hsb", "..hsb"}, {"", "."},
+        {".", "."},      {"...", "..."},   {"x y", ".x y"},    {".-", ".-"},
+    };
+    for (const auto& [typed, ending] : cases) {
+        SCOPED_TRACE("extension '" + typed + "'");
+        // Windows drops the dots that end a file's name.
+        if (testing_windows_build() && ending.back() == '.') continue;
+        ScratchDir dir;
+        write_file(dir / "set.txt", "; 1\n#@$.#\n; 2\n#.$@#\n");
+        const ToolRun run = run_tool(dir.path(), {"-q", "set.txt", typed});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 0);
+        const std::map<std::string, std::string> expected = {
+            {"set.txt", "; 1\n#@$.#\n; 2\n#.$@#\n"},
+            {"set_1" + ending, "; 1\n#@$.#\n"},
+            {"set_2" + ending, "; 2\n#.$@#\n"},
+        };
+        EXPECT_EQ(read_tree(dir.path()), expected);
+    }
 }
 
 // A system under pressure may take only part of a write; the rest must

@@ -198,8 +198,9 @@ void write_file(const fs::path& path, const std::string& bytes) {
 }
 
 std::string banner() {
-    return "Cratewise: v0.6 Copyright (C) 2026 the Cratewise authors; free software, see "
-           "--copying.\n";
+    // The release of the project() line, as the tool shows it.
+    return "Cratewise: v" CRATEWISE_RELEASE " Copyright (C) 2026 the Cratewise authors; free "
+           "software, see --copying.\n";
 }
 
 std::string usage_text() {
