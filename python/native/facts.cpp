@@ -4,19 +4,21 @@
 // facts (the stem of its files through the C call cratewise_file_stem, the
 // words for its format through cratewise_format_text)
 // and, for each puzzle, every part's span, lines (with and without
-// their line ends), the map's facts, the file's name and bytes. Bytes are
-// written as hex.
+// their line ends), the map's facts, the file's name and bytes, and what it
+// says: its key lines, title, author, variant, grid, player, problems and
+// identity. Bytes are written as hex.
 //
 //   facts FILE [--name NAME] [--extension EXT] [--scan-path PATH] [--keep]
 //
 // NAME is what the files are named after (FILE by default); EXT goes to
-// cratewise::puzzle_file_name as it is (xsb by default).
+// cratewise::puzzle_file_name as it is (CRATEWISE_DEFAULT_EXTENSION by default).
 #include <cratewise/collection.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,6 +52,44 @@ std::string lines_json(const std::string& text, const cratewise::Puzzle& puzzle,
     return out + "]";
 }
 
+// A range of the text as hex, or null for none.
+std::string optional_hex(const std::string& text, const std::optional<cratewise::ByteRange>& range) {
+    return range ? hex(text, range->begin, range->end) : "null";
+}
+
+// What the puzzle says and what its map is: its key lines, title and
+// author, variant, grid rows, player, problems, identity and canonical text.
+std::string says_json(const std::string& text, const cratewise::Puzzle& puzzle) {
+    std::string out = ",\"title\":" + optional_hex(text, puzzle.title());
+    out += ",\"author\":" + optional_hex(text, puzzle.author());
+    out += ",\"keys\":[";
+    bool first = true;
+    for (const cratewise::KeyLine& key : puzzle.keys()) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"key\":" + std::to_string(key.key) + ",\"name\":\"" + cratewise_key_name(key.key) +
+               "\",\"value\":" + hex(text, key.value.begin, key.value.end) + "}";
+    }
+    out += "],\"variant\":" + std::to_string(puzzle.variant());
+    const std::string grid = puzzle.grid();
+    out += ",\"grid\":[";
+    for (std::size_t r = 0; r < puzzle.height(); ++r) {
+        if (r > 0) out += ',';
+        out += hex(grid, r * puzzle.width(), (r + 1) * puzzle.width());
+    }
+    out += "]";
+    const std::optional<cratewise::Cell> player = puzzle.player();
+    out += ",\"player\":" + (player ? "[" + std::to_string(player->row) + "," +
+                                           std::to_string(player->column) + "]"
+                                     : std::string("null"));
+    out += ",\"problems\":" + std::to_string(puzzle.problems());
+    const cratewise::Identity identity = puzzle.identity();
+    out += ",\"identity\":\"" + identity.hex() + "\"";
+    out += ",\"as_it_stands\":" + std::to_string(identity.as_it_stands ? 1 : 0);
+    out += ",\"canonical\":" + hex(puzzle.canonical());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +97,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: facts FILE [--name NAME] [--extension EXT] [--scan-path PATH] [--keep]\n";
         return 2;
     }
-    std::string name = argv[1], extension = "xsb";
+    std::string name = argv[1], extension = CRATEWISE_DEFAULT_EXTENSION;
     cratewise::Options options;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -123,6 +163,7 @@ int main(int argc, char** argv) {
         out += ",\"file_name\":" +
                hex(cratewise::puzzle_file_name(name, extension, k + 1, set.size()));
         out += ",\"file_bytes\":" + hex(puzzle.file_bytes());
+        out += says_json(text, puzzle);
         out += "}";
     }
     out += "]}\n";

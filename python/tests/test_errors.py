@@ -49,9 +49,6 @@ def test_write_failures_are_os_errors_with_the_path(tmp_path):
     with pytest.raises(FileExistsError) as raised:
         collection.write(blocker)  # the folder to make is a file
     assert raised.value.filename == str(blocker)
-    with pytest.raises(FileNotFoundError) as raised:
-        collection.write(tmp_path / "out", extension="hsb/x")  # into a folder that is not there
-    assert raised.value.filename == os.path.join(tmp_path / "out", "sampler_1.hsb/x")
     (tmp_path / "out2").mkdir()
     (tmp_path / "out2" / "sampler_3.xsb").mkdir()  # a folder where a file goes
     with pytest.raises(IsADirectoryError) as raised:

@@ -51,6 +51,27 @@ def assert_same(collection, described, extension="xsb"):
         assert puzzle.notes == [unhex(x) for x in parts[cratewise.Part.BELOW_MAP]["lines"]]
         assert puzzle.file_name(extension) == unhex(expected["file_name"]).decode(), where
         assert puzzle.file_bytes() == unhex(expected["file_bytes"]), where
+        assert_says_the_same(puzzle, expected, where)
+
+
+def optional_unhex(text):
+    return None if text is None else unhex(text)
+
+
+def assert_says_the_same(puzzle, expected, where):
+    """What the puzzle says and what its map is, against the C++ library."""
+    assert puzzle.title == optional_unhex(expected["title"]), where
+    assert puzzle.author == optional_unhex(expected["author"]), where
+    assert puzzle.keys == [(k["name"], unhex(k["value"])) for k in expected["keys"]], where
+    for k in expected["keys"]:
+        assert cratewise.Key(k["key"]).label == k["name"], where
+    assert puzzle.variant == expected["variant"], where
+    assert puzzle.grid == [unhex(row).decode("ascii") for row in expected["grid"]], where
+    assert puzzle.player == (tuple(expected["player"]) if expected["player"] else None), where
+    assert puzzle.problems == expected["problems"], where
+    assert puzzle.identity == expected["identity"], where
+    assert puzzle.identity_as_it_stands == bool(expected["as_it_stands"]), where
+    assert puzzle.canonical == unhex(expected["canonical"]).decode("ascii"), where
 
 
 @pytest.mark.parametrize("fixture", fixture_names())

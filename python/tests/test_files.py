@@ -48,7 +48,7 @@ def test_edge_files_are_the_tools(edge, edges, programs, tmp_path):
     assert len(written) == len(expected)
 
 
-@pytest.mark.parametrize("extension", ["hsb", ".hsb", "..sok", "tsb", "", "txt.bak"])
+@pytest.mark.parametrize("extension", ["hsb", ".hsb", "..hsb", "..sok", "tsb", "", ".", "txt.bak"])
 def test_extensions_as_the_tool_takes_them(extension, programs, tmp_path):
     collection_path = fixture_copy("sampler", tmp_path / "in")
     expected = tool_files(programs, collection_path, tmp_path / "tool", extension)
@@ -107,3 +107,47 @@ def test_names_follow_the_path_as_given(programs, tmp_path):
     assert sorted(expected) == ["my.levels_%d.xsb" % k for k in range(1, 7)]
     cratewise.load(collection_path).write(tmp_path / "python")
     assert tree(tmp_path / "python") == expected
+
+
+# How the library names the files for an extension as typed: one leading
+# dot dropped, and nothing else changed.
+NAMES_BY_EXTENSION = [
+    (".hsb", "levels_1.hsb"),
+    ("hsb", "levels_1.hsb"),
+    ("..hsb", "levels_1..hsb"),
+    ("", "levels_1."),
+    (".", "levels_1."),
+    (b".tsb", "levels_1.tsb"),
+]
+
+
+@pytest.mark.parametrize("extension,first_name", NAMES_BY_EXTENSION)
+def test_file_names_by_extension_are_the_tools(extension, first_name, programs, tmp_path):
+    collection_path = tmp_path / "in" / "levels.txt"
+    collection_path.parent.mkdir()
+    collection_path.write_bytes(EDGES["two_maps_no_final_eol"])
+    collection = cratewise.load(collection_path)
+    names = collection.file_names(extension)
+    assert names[0] == first_name
+    assert [p.file_name(extension) for p in collection.puzzles] == names
+    assert collection.extension_is_safe(extension)
+    tool = tool_files(programs, collection_path, tmp_path / "tool", os.fsdecode(extension))
+    assert sorted(tool) == names
+
+
+def test_the_default_extension_is_the_librarys(programs, tmp_path):
+    collection_path = fixture_copy("crlf_set", tmp_path / "in")
+    collection = cratewise.load(collection_path)
+    assert cratewise.DEFAULT_EXTENSION == "xsb"
+    assert collection.file_names() == collection.file_names(cratewise.DEFAULT_EXTENSION)
+    assert collection.puzzles[0].file_name() == "crlf_set_1.xsb"
+    assert sorted(tool_files(programs, collection_path, tmp_path / "tool")) == collection.file_names()
+
+
+@pytest.mark.parametrize("extension", ["a/b", "/hsb", ".a\\b", "hsb\0", b"x/y", "x" * 300])
+def test_an_extension_that_would_leave_the_folder_is_refused(extension, tmp_path):
+    collection = cratewise.load(EDGES["two_maps_no_final_eol"], name="levels.txt")
+    assert not collection.extension_is_safe(extension)
+    with pytest.raises(ValueError):
+        collection.write(tmp_path / "out", extension)
+    assert not (tmp_path / "out").exists()

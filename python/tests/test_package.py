@@ -130,9 +130,12 @@ def test_help_shows_the_documentation():
     for text in ("Sokoban-family collection", "load(source", "Collection.write()",
                  "Writes the files the tool writes", "lazy sequence of Puzzle",
                  "map_rows", "file_bytes(self", "lines(self, /, part=None, with_ends=False)", "OutOfMemory", "not valid UTF-8", "Latin-1",
-                 "with_ends", "class Part"):
+                 "with_ends", "class Part", "class Problem", "class Variant", "class Key",
+                 "records(self", "lower-case hexadecimal digits", "key(self, key, /)"):
         assert text in page, text
     for member in (cratewise.Puzzle.map_rows, cratewise.Puzzle.lines, cratewise.Collection.write,
+                   cratewise.Puzzle.grid, cratewise.Puzzle.keys, cratewise.Puzzle.problems,
+                   cratewise.Collection.records, cratewise.Collection.extension_is_safe,
                    cratewise.Collection.header, cratewise.Puzzles, cratewise.load):
         assert member.__doc__ and len(member.__doc__) > 20
 
@@ -151,6 +154,8 @@ def stub_classes():
             classes[node.name] |= {n.target.id for n in node.body if isinstance(n, ast.AnnAssign)}
         elif isinstance(node, ast.FunctionDef):
             functions.add(node.name)
+        elif isinstance(node, ast.AnnAssign) and isinstance(node.target, ast.Name):
+            functions.add(node.target.id)  # a constant, such as DEFAULT_EXTENSION
     return classes, functions
 
 
@@ -163,6 +168,9 @@ def test_the_stubs_and_py_typed_are_installed_and_complete():
         public = {a for a in dir(getattr(cratewise, name)) if not a.startswith("_")}
         assert public <= classes[name], (name, public - classes[name])
     assert {"WHOLE", "ABOVE_MAP", "MAP", "BELOW_MAP"} <= classes["Part"]
+    for name in ("Key", "Variant", "Problem"):
+        members = set(getattr(cratewise, name).__members__)
+        assert members <= classes[name], (name, members - classes[name])
 
 
 def test_the_stubs_agree_with_the_package_at_run_time(tmp_path):

@@ -20,7 +20,9 @@ def digest(collection):
         h.update(repr((puzzle.number, puzzle.width, puzzle.height, puzzle.boxes, puzzle.goals,
                        puzzle.players, puzzle.is_hexoban, puzzle.above_map, puzzle.map_rows,
                        puzzle.notes, [puzzle.lines(p, with_ends=True) for p in range(4)],
-                       puzzle.file_name())).encode())
+                       puzzle.file_name(), puzzle.title, puzzle.author, puzzle.keys,
+                       puzzle.grid, puzzle.player, puzzle.variant, puzzle.problems,
+                       puzzle.identity, puzzle.canonical)).encode())
         h.update(puzzle.file_bytes())
     return h.hexdigest()
 

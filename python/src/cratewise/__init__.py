@@ -26,6 +26,12 @@ Puzzle.above_map, map_rows and notes give them without line ends;
 Puzzle.lines(part, with_ends=True) with them, Puzzle.part_bytes(part) as one
 bytes object and Puzzle.span(part) as offsets into Collection.data.
 
+What a puzzle says: Puzzle.title, author and keys (its key lines, such as
+"Author: A. Writer", as bytes), and what the library makes of its map:
+Puzzle.grid (str rows, grid[row][column]), player, variant (a Variant),
+problems (a Problem of flags) and identity (the same for a level turned or
+mirrored). Collection.records() gives a dict per puzzle, for a table.
+
 Errors are exceptions: OSError (with the path) when a file cannot be read or
 written, cratewise.OutOfMemory (a MemoryError) when memory runs out,
 ValueError for a bad value and TypeError for an argument of the wrong type.
@@ -39,13 +45,24 @@ import os as _os
 from collections.abc import Sequence as _Sequence
 
 from . import _cratewise
-from ._cratewise import OutOfMemory, Puzzle, Puzzles, best_scan_path, library_version, scan_paths
+from ._cratewise import (
+    DEFAULT_EXTENSION,
+    OutOfMemory,
+    Puzzle,
+    Puzzles,
+    best_scan_path,
+    library_version,
+    scan_paths,
+)
 
 __all__ = [
     "Collection",
+    "DEFAULT_EXTENSION",
     "Format",
+    "Key",
     "OutOfMemory",
     "Part",
+    "Problem",
     "Puzzle",
     "Puzzles",
     "best_scan_path",
@@ -53,6 +70,7 @@ __all__ = [
     "load",
     "scan_paths",
     "text",
+    "Variant",
 ]
 
 __version__ = library_version()
@@ -94,6 +112,84 @@ class Format(_enum.IntEnum):
     """A set in run-length rows, such as "4#|#@-#|4#"."""
 
 
+class Key(_enum.IntEnum):
+    """The keys of the common text format, which key lines give values to
+    ("Title: Lost in the maze"); Puzzle.key() looks one up. Key.label is the
+    key as the format spells it ("Date Created")."""
+
+    TITLE = 1
+    AUTHOR = 2
+    COLLECTION = 3
+    COMMENT = 4
+    DATE = 5
+    DATE_CREATED = 6
+    DATE_OF_LAST_CHANGE = 7
+    DIFFICULTY = 8
+    EMAIL = 9
+    GAME = 10
+    ID = 11
+    SOLUTION = 12
+
+    @property
+    def label(self):
+        """The key as the format spells it, from the library: "Title"."""
+        return _cratewise._key_name(self)
+
+
+class Variant(_enum.IntEnum):
+    """The games of the family (Puzzle.variant), each with its own
+    neighbours of a cell: Sokoban's squares, Hexoban's hexagons, Trioban's
+    triangles. Variant.label is the library's name ("Hexoban")."""
+
+    SOKOBAN = 0
+    HEXOBAN = 1
+    TRIOBAN = 2
+
+    @property
+    def label(self):
+        """The library's name of the variant: "Sokoban"."""
+        return _cratewise._variant_name(self)
+
+
+class Problem(_enum.IntFlag):
+    """What can be wrong with a puzzle (Puzzle.problems), as flags: Problem(0)
+    for a sound one. Each flag's label is the library's word for it
+    ("no-player"), its text the library's words for people."""
+
+    NO_PLAYER = 1
+    """No "@" nor "+"."""
+    MANY_PLAYERS = 2
+    """More than one player."""
+    NO_BOX = 4
+    """No "$" nor "*"."""
+    BOX_GOAL_MISMATCH = 8
+    """Boxes and goals differ in number."""
+    OPEN = 16
+    """The walls do not close the level: the player walks out of the grid."""
+    SOLVED = 32
+    """There are boxes and every one stands on a goal."""
+
+    @property
+    def flags(self):
+        """The single problems held, in the order of their numbers."""
+        return [problem for problem in type(self) if problem in self and problem.value]
+
+    @property
+    def label(self):
+        """The library's words for the problems held, joined by ",":
+        "no-player,open"; "" for none."""
+        return ",".join(_cratewise._problem_name(problem) for problem in self.flags)
+
+    @property
+    def text(self):
+        """The library's texts for the problems held, joined by "; ": "no
+        player; the walls do not close the level"; "" for none."""
+        return "; ".join(_cratewise._problem_text(problem) for problem in self.flags)
+
+
+_cratewise._use_enums(Variant, Problem)
+
+
 class Collection(_cratewise.Collection):
     """A collection file's header and puzzles, as the cratewise tool finds them.
 
@@ -106,6 +202,7 @@ class Collection(_cratewise.Collection):
     titles_touch_maps     which rule gave lines between two maps their puzzle
     format, format_text   Format.XML or RUN_LENGTH for a file in another form
     header_search_failed  see load(keep_puzzles_without_header=True)
+    records()             a dict of facts per puzzle, for a table
     write(folder)         writes the tool's files
     """
 
@@ -118,7 +215,38 @@ class Collection(_cratewise.Collection):
         Collection.format_text gives the words to show for it."""
         return Format(self._format)
 
-    def write(self, folder=".", extension="xsb"):
+    def records(self, extension=DEFAULT_EXTENSION):
+        """One dict per puzzle, in file order, each value a plain scalar, so
+        that pandas.DataFrame(collection.records()) takes them as they are:
+
+        number, title, author   from 1; bytes, or None when there is none
+        width, height           the map's size
+        boxes, goals, players   the counts
+        variant                 Variant.label: "Sokoban", "Hexoban", "Trioban"
+        problems                Problem.label: "no-player,open", "" for none
+        identity                Puzzle.identity, 16 hexadecimal digits
+        file_name               Puzzle.file_name(extension)
+        """
+        names = self.file_names(extension)
+        return [
+            {
+                "number": puzzle.number,
+                "title": puzzle.title,
+                "author": puzzle.author,
+                "width": puzzle.width,
+                "height": puzzle.height,
+                "boxes": puzzle.boxes,
+                "goals": puzzle.goals,
+                "players": puzzle.players,
+                "variant": puzzle.variant.label,
+                "problems": puzzle.problems.label,
+                "identity": puzzle.identity,
+                "file_name": name,
+            }
+            for puzzle, name in zip(self.puzzles, names)
+        ]
+
+    def write(self, folder=".", extension=DEFAULT_EXTENSION):
         """Writes the files the tool writes for this collection into folder.
 
         The same names (Puzzle.file_name) and the same bytes
@@ -127,12 +255,18 @@ class Collection(_cratewise.Collection):
         made when it is missing. Nothing is written, and no folder made,
         when the collection does not split (fewer than two maps). Returns
         the paths written, os.path.join(folder, name) for each, bytes when
-        folder is bytes. Raises OSError, with the path, when the folder or a
-        file cannot be made or written.
+        folder is bytes. Raises ValueError, before anything is written, for
+        an extension whose names could not be written as they are
+        (Collection.extension_is_safe: "a/b"), and OSError, with the path,
+        when the folder or a file cannot be made or written.
         """
         folder = _os.fspath(folder)
         if not self.splits:
             return []
+        if not self.extension_is_safe(extension):
+            raise ValueError(
+                "cratewise: the extension %r gives file names that cannot be written as they "
+                "are" % (extension,))
         _os.makedirs(folder, exist_ok=True)
         names = self.file_names(extension)
         if isinstance(folder, bytes):
@@ -146,7 +280,8 @@ class Collection(_cratewise.Collection):
         return written
 
 
-def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False):
+def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False,
+         variant=None):
     """Finds the header and every puzzle of a collection.
 
     source is either the path of a collection file (str, or an os.PathLike
@@ -161,6 +296,9 @@ def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False
     scan_path chooses how the text is scanned ("scalar", "sse2", "avx2"; see
     scan_paths()); None (or "") takes the best this machine has. Every way
     finds the same puzzles.
+
+    variant is the Variant of the puzzles whose text does not say (no
+    "Game:" line, no map in Hexoban's layout); None is Variant.SOKOBAN.
 
     When the header search runs out of memory, load() raises OutOfMemory;
     with keep_puzzles_without_header=True it gives the collection with an
@@ -199,6 +337,7 @@ def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False
         path=path,
         scan_path=scan_path,
         keep_puzzles_without_header=bool(keep_puzzles_without_header),
+        variant=variant,
     )
 
 

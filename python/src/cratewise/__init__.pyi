@@ -4,14 +4,17 @@
 import enum
 import os
 from collections.abc import Sequence
-from typing import Literal, SupportsIndex, Union, final, overload
+from typing import Literal, SupportsIndex, TypedDict, Union, final, overload
 
 __version__: str
 __all__ = [
     "Collection",
+    "DEFAULT_EXTENSION",
     "Format",
+    "Key",
     "OutOfMemory",
     "Part",
+    "Problem",
     "Puzzle",
     "Puzzles",
     "best_scan_path",
@@ -19,11 +22,15 @@ __all__ = [
     "load",
     "scan_paths",
     "text",
+    "Variant",
 ]
+
+DEFAULT_EXTENSION: str
 
 _PartLike = Union["Part", int, Literal["whole", "above_map", "map", "below_map"]]
 _BytesLike = Union[bytes, bytearray, memoryview]
 _Name = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+_KeyLike = Union["Key", int, str]
 
 class OutOfMemory(MemoryError):
     requested_bytes: int
@@ -38,6 +45,57 @@ class Format(enum.IntEnum):
     TEXT = 0
     XML = 1
     RUN_LENGTH = 2
+
+class Key(enum.IntEnum):
+    TITLE = 1
+    AUTHOR = 2
+    COLLECTION = 3
+    COMMENT = 4
+    DATE = 5
+    DATE_CREATED = 6
+    DATE_OF_LAST_CHANGE = 7
+    DIFFICULTY = 8
+    EMAIL = 9
+    GAME = 10
+    ID = 11
+    SOLUTION = 12
+    @property
+    def label(self) -> str: ...
+
+class Variant(enum.IntEnum):
+    SOKOBAN = 0
+    HEXOBAN = 1
+    TRIOBAN = 2
+    @property
+    def label(self) -> str: ...
+
+class Problem(enum.IntFlag):
+    NO_PLAYER = 1
+    MANY_PLAYERS = 2
+    NO_BOX = 4
+    BOX_GOAL_MISMATCH = 8
+    OPEN = 16
+    SOLVED = 32
+    @property
+    def flags(self) -> list[Problem]: ...
+    @property
+    def label(self) -> str: ...
+    @property
+    def text(self) -> str: ...
+
+class _Record(TypedDict):
+    number: int
+    title: Union[bytes, None]
+    author: Union[bytes, None]
+    width: int
+    height: int
+    boxes: int
+    goals: int
+    players: int
+    variant: str
+    problems: str
+    identity: str
+    file_name: str
 
 @final
 class Puzzle:
@@ -65,11 +123,32 @@ class Puzzle:
     def players(self) -> int: ...
     @property
     def is_hexoban(self) -> bool: ...
+    @property
+    def title(self) -> Union[bytes, None]: ...
+    @property
+    def author(self) -> Union[bytes, None]: ...
+    @property
+    def keys(self) -> list[tuple[str, bytes]]: ...
+    def key(self, key: _KeyLike, /) -> Union[bytes, None]: ...
+    @property
+    def grid(self) -> list[str]: ...
+    @property
+    def player(self) -> Union[tuple[int, int], None]: ...
+    @property
+    def variant(self) -> Variant: ...
+    @property
+    def problems(self) -> Problem: ...
+    @property
+    def identity(self) -> str: ...
+    @property
+    def identity_as_it_stands(self) -> bool: ...
+    @property
+    def canonical(self) -> str: ...
     def lines(self, part: Union[_PartLike, None] = None, with_ends: bool = False) -> list[bytes]: ...
     def line_count(self, part: Union[_PartLike, None] = None) -> int: ...
     def span(self, part: Union[_PartLike, None] = None) -> tuple[int, int]: ...
     def part_bytes(self, part: Union[_PartLike, None] = None) -> bytes: ...
-    def file_name(self, extension: _Name = "xsb") -> str: ...
+    def file_name(self, extension: Union[_Name, None] = None) -> str: ...
     def file_bytes(self) -> bytes: ...
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
@@ -108,11 +187,13 @@ class Collection:
     def format(self) -> Format: ...
     @property
     def format_text(self) -> str: ...
-    def file_names(self, extension: _Name = "xsb") -> list[str]: ...
+    def file_names(self, extension: Union[_Name, None] = None) -> list[str]: ...
+    def extension_is_safe(self, extension: _Name, /) -> bool: ...
+    def records(self, extension: _Name = ...) -> list[_Record]: ...
     @overload
-    def write(self, folder: Union[str, os.PathLike[str]] = ".", extension: _Name = "xsb") -> list[str]: ...
+    def write(self, folder: Union[str, os.PathLike[str]] = ".", extension: _Name = ...) -> list[str]: ...
     @overload
-    def write(self, folder: Union[bytes, os.PathLike[bytes]], extension: _Name = "xsb") -> list[bytes]: ...
+    def write(self, folder: Union[bytes, os.PathLike[bytes]], extension: _Name = ...) -> list[bytes]: ...
 
 def load(
     source: Union[str, os.PathLike[str], os.PathLike[bytes], _BytesLike],
@@ -120,6 +201,7 @@ def load(
     name: Union[_Name, None] = None,
     scan_path: Union[Literal["scalar", "sse2", "avx2"], str, None] = None,
     keep_puzzles_without_header: bool = False,
+    variant: Union[Variant, None] = None,
 ) -> Collection: ...
 def text(data: Union[_BytesLike, list[bytes]]) -> str: ...
 def library_version() -> str: ...

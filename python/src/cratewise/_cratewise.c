@@ -15,6 +15,7 @@
 #include <Python.h>
 
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "cratewise/cratewise.h"
@@ -174,7 +175,9 @@ static PyObject *part_lines(PuzzleObject *self, cratewise_part part, int with_en
     for (size_t line = cratewise_puzzle_begin(set, self->k, part); line < end;) {
         const size_t next = cratewise_line_end(set, line);
         const size_t stop = with_ends ? next : cratewise_line_body_end(set, line);
-        if (next <= line || stop < line) {
+        /* A position that starts no line answers SIZE_MAX, never 0: a line
+         * must end past its start and within its part. */
+        if (next <= line || next > end || stop < line || stop > next) {
             PyErr_SetString(PyExc_SystemError, "cratewise: a part's lines do not add up");
             goto done;
         }
@@ -264,8 +267,10 @@ static PyObject *puzzle_file_bytes(PuzzleObject *self, PyObject *Py_UNUSED(ignor
     }
     PyObject *bytes = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)length);
     if (!bytes) return NULL;
+    /* A bytes object has room for a terminator beyond its size, which the
+     * library writes after the file's bytes. */
     status = cratewise_puzzle_file_bytes(self->owner->set, self->k, PyBytes_AS_STRING(bytes),
-                                         length, &length);
+                                         length + 1, &length);
     if (status != CRATEWISE_OK) {
         Py_DECREF(bytes);
         return raise_status(status, length);
@@ -274,13 +279,12 @@ static PyObject *puzzle_file_bytes(PuzzleObject *self, PyObject *Py_UNUSED(ignor
 }
 
 /* The name of the file the tool writes for puzzle k + 1 of the owner's n,
- * as a bytes object; one leading dot of the extension is dropped, as the
- * tool drops it. */
+ * as a bytes object. The extension goes to the library as typed: the
+ * library decides what of it the name takes (it drops one leading dot). */
 static PyObject *file_name_bytes(CollectionObject *owner, size_t k, PyObject *extension_value) {
     PyObject *extension = name_bytes(extension_value, "the extension");
     if (!extension) return NULL;
     const char *ext = PyBytes_AS_STRING(extension);
-    if (*ext == '.') ++ext;
     const char *input = PyBytes_AS_STRING(owner->name);
     size_t length = 0;
     cratewise_status status =
@@ -308,8 +312,8 @@ static PyObject *puzzle_file_name(PuzzleObject *self, PyObject *args, PyObject *
         return NULL;
     }
     PyObject *default_extension = NULL;
-    if (!extension) {
-        extension = default_extension = PyUnicode_FromString("xsb");
+    if (!extension || extension == Py_None) {
+        extension = default_extension = PyUnicode_FromString(CRATEWISE_DEFAULT_EXTENSION);
         if (!extension) return NULL;
     }
     PyObject *name = file_name_bytes(self->owner, self->k, extension);
@@ -370,6 +374,230 @@ static PyObject *puzzle_get_is_hexoban(PuzzleObject *self, void *Py_UNUSED(closu
     return PyBool_FromLong(cratewise_map_is_hexoban(self->owner->set, self->k));
 }
 
+/* ---- what a puzzle says ------------------------------------------------ */
+
+/* cratewise.Variant and cratewise.Problem, which the package's Python layer
+ * defines from the header's numbers and hands over once at import. */
+static PyObject *VariantEnum = NULL;
+static PyObject *ProblemEnum = NULL;
+
+/* The range [begin, end) of the owner's text as a bytes object. */
+static PyObject *text_range(const PuzzleObject *self, size_t begin, size_t end) {
+    const size_t length = (size_t)PyBytes_GET_SIZE(self->owner->data);
+    if (begin > end || end > length) {
+        PyErr_SetString(PyExc_SystemError, "cratewise: a value lies outside the text");
+        return NULL;
+    }
+    return PyBytes_FromStringAndSize(PyBytes_AS_STRING(self->owner->data) + begin,
+                                     (Py_ssize_t)(end - begin));
+}
+
+typedef int (*puzzle_text_call)(const cratewise_collection *, size_t, size_t *, size_t *);
+
+/* A value the library finds in the puzzle's lines, as bytes; None when it
+ * has none. Only 1 means found: the library answers -1 for an index out of
+ * range and 0 for none. */
+static PyObject *puzzle_text(PuzzleObject *self, puzzle_text_call call) {
+    size_t begin = 0, end = 0;
+    if (call(self->owner->set, self->k, &begin, &end) != 1) Py_RETURN_NONE;
+    return text_range(self, begin, end);
+}
+
+static PyObject *puzzle_get_title(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return puzzle_text(self, cratewise_puzzle_title);
+}
+
+static PyObject *puzzle_get_author(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    return puzzle_text(self, cratewise_puzzle_author);
+}
+
+static PyObject *puzzle_get_keys(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    const cratewise_collection *set = self->owner->set;
+    PyObject *list = PyList_New(0);
+    size_t at = cratewise_puzzle_begin(set, self->k, CRATEWISE_PART_WHOLE);
+    for (;;) {
+        cratewise_key key;
+        size_t begin = 0, end = 0;
+        if (!list || cratewise_puzzle_next_key(set, self->k, at, &key, &begin, &end) == SIZE_MAX) {
+            break;
+        }
+        const char *spelling = cratewise_key_name(key);
+        /* Each step must go forward, or the walk would not end. */
+        if (!spelling || end <= at) {
+            PyErr_SetString(PyExc_SystemError, "cratewise: a key line does not add up");
+            Py_CLEAR(list);
+            break;
+        }
+        PyObject *value = text_range(self, begin, end);
+        PyObject *pair = value ? Py_BuildValue("(sN)", spelling, value) : NULL;
+        if (!pair || PyList_Append(list, pair) < 0) Py_CLEAR(list);
+        Py_XDECREF(pair);
+        at = end;
+    }
+    return list;
+}
+
+/* The keys are numbered in the header; a name is matched against the
+ * library's spelling of each number below this bound. */
+enum { KEY_NUMBER_BOUND = 256 };
+
+/* A key from a cratewise.Key, its number or its spelling in any ASCII case. */
+static int key_from(PyObject *value, cratewise_key *key) {
+    if (PyUnicode_Check(value)) {
+        const char *wanted = PyUnicode_AsUTF8(value);
+        if (!wanted) return -1;
+        for (int number = 0; number < KEY_NUMBER_BOUND; ++number) {
+            const char *spelling = cratewise_key_name((cratewise_key)number);
+            if (spelling && PyOS_stricmp(spelling, wanted) == 0 &&
+                strlen(wanted) == (size_t)PyUnicode_GET_LENGTH(value)) {
+                *key = (cratewise_key)number;
+                return 0;
+            }
+        }
+    } else if (PyLong_Check(value) && !PyBool_Check(value)) {
+        int overflow = 0;
+        const long number = PyLong_AsLongAndOverflow(value, &overflow);
+        if (number == -1 && PyErr_Occurred()) return -1;
+        if (!overflow && number >= 0 && number < KEY_NUMBER_BOUND &&
+            cratewise_key_name((cratewise_key)number)) {
+            *key = (cratewise_key)number;
+            return 0;
+        }
+    } else {
+        PyErr_Format(PyExc_TypeError, "key must be a cratewise.Key, its number or its name, not %.100s",
+                     Py_TYPE(value)->tp_name);
+        return -1;
+    }
+    PyErr_Format(PyExc_ValueError, "%R is no key of the text format (see cratewise.Key)", value);
+    return -1;
+}
+
+static PyObject *puzzle_key(PuzzleObject *self, PyObject *value) {
+    cratewise_key key;
+    if (key_from(value, &key) < 0) return NULL;
+    size_t begin = 0, end = 0;
+    if (cratewise_puzzle_find_key(self->owner->set, self->k, key, &begin, &end) == SIZE_MAX) {
+        Py_RETURN_NONE;
+    }
+    return text_range(self, begin, end);
+}
+
+typedef cratewise_status (*puzzle_buffer_call)(const cratewise_collection *, size_t, char *,
+                                               size_t, size_t *);
+
+/* An answer the library copies into a buffer, as a bytes object: sized by
+ * a first call, then written with room for the library's terminator. */
+static PyObject *puzzle_buffer(PuzzleObject *self, puzzle_buffer_call call) {
+    size_t length = 0;
+    cratewise_status status = call(self->owner->set, self->k, NULL, 0, &length);
+    if (status != CRATEWISE_ERROR_BUFFER_TOO_SMALL) return raise_status(status, 0);
+    PyObject *bytes = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)length);
+    if (!bytes) return NULL;
+    status = call(self->owner->set, self->k, PyBytes_AS_STRING(bytes), length + 1, &length);
+    if (status != CRATEWISE_OK) {
+        Py_DECREF(bytes);
+        return raise_status(status, length);
+    }
+    return bytes;
+}
+
+/* The grid and the canonical text hold only the bytes of a map's cells,
+ * which are ASCII; Latin-1 gives each byte its character and cannot fail. */
+static PyObject *ascii_text(const char *bytes, size_t length) {
+    return PyUnicode_DecodeLatin1(bytes, (Py_ssize_t)length, NULL);
+}
+
+static PyObject *puzzle_get_grid(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    PyObject *cells = puzzle_buffer(self, cratewise_puzzle_grid);
+    if (!cells) return NULL;
+    const size_t width = cratewise_map_width(self->owner->set, self->k);
+    const size_t height = cratewise_map_height(self->owner->set, self->k);
+    const size_t length = (size_t)PyBytes_GET_SIZE(cells);
+    PyObject *rows = NULL;
+    if (width == 0 ? length != 0 : (length / width != height || length % width != 0)) {
+        PyErr_SetString(PyExc_SystemError, "cratewise: the grid is not height rows of width cells");
+    } else if ((rows = PyList_New((Py_ssize_t)height)) != NULL) {
+        for (size_t r = 0; r < height; ++r) {
+            PyObject *row = ascii_text(PyBytes_AS_STRING(cells) + r * width, width);
+            if (!row) {
+                Py_CLEAR(rows);
+                break;
+            }
+            PyList_SET_ITEM(rows, (Py_ssize_t)r, row);
+        }
+    }
+    Py_DECREF(cells);
+    return rows;
+}
+
+static PyObject *puzzle_get_canonical(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    PyObject *bytes = puzzle_buffer(self, cratewise_puzzle_canonical);
+    if (!bytes) return NULL;
+    PyObject *text = ascii_text(PyBytes_AS_STRING(bytes), (size_t)PyBytes_GET_SIZE(bytes));
+    Py_DECREF(bytes);
+    return text;
+}
+
+static PyObject *puzzle_get_player(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    size_t row = 0, column = 0;
+    if (cratewise_puzzle_player(self->owner->set, self->k, &row, &column) != 1) Py_RETURN_NONE;
+    return Py_BuildValue("(nn)", (Py_ssize_t)row, (Py_ssize_t)column);
+}
+
+/* A number the library gives, as a member of one of the package's enums. */
+static PyObject *enum_member(PyObject *type, long number) {
+    if (!type) {
+        PyErr_SetString(PyExc_SystemError, "cratewise: the package's enums were not handed over");
+        return NULL;
+    }
+    PyObject *value = PyLong_FromLong(number);
+    if (!value) return NULL;
+    PyObject *member = PyObject_CallOneArg(type, value);
+    Py_DECREF(value);
+    return member;
+}
+
+static PyObject *puzzle_get_variant(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    const int variant = cratewise_puzzle_variant(self->owner->set, self->k);
+    if (variant < 0) {
+        PyErr_SetString(PyExc_SystemError, "cratewise: the library knows no such puzzle");
+        return NULL;
+    }
+    return enum_member(VariantEnum, variant);
+}
+
+static PyObject *puzzle_get_problems(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    uint32_t problems = 0;
+    const cratewise_status status = cratewise_puzzle_problems(self->owner->set, self->k, &problems);
+    if (status != CRATEWISE_OK) return raise_status(status, 0);
+    return enum_member(ProblemEnum, (long)problems);
+}
+
+/* The identity and whether it was taken from the grid as it stands. */
+static int puzzle_identity(PuzzleObject *self, uint64_t *identity, int *as_it_stands) {
+    const cratewise_status status =
+        cratewise_puzzle_identity(self->owner->set, self->k, identity, as_it_stands);
+    if (status == CRATEWISE_OK) return 0;
+    raise_status(status, 0);
+    return -1;
+}
+
+static PyObject *puzzle_get_identity(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    uint64_t identity = 0;
+    int as_it_stands = 0;
+    if (puzzle_identity(self, &identity, &as_it_stands) < 0) return NULL;
+    char digits[17];
+    snprintf(digits, sizeof digits, "%016llx", (unsigned long long)identity);
+    return PyUnicode_FromString(digits);
+}
+
+static PyObject *puzzle_get_identity_as_it_stands(PuzzleObject *self, void *Py_UNUSED(closure)) {
+    uint64_t identity = 0;
+    int as_it_stands = 0;
+    if (puzzle_identity(self, &identity, &as_it_stands) < 0) return NULL;
+    return PyBool_FromLong(as_it_stands);
+}
+
 static PyObject *puzzle_repr(PuzzleObject *self) {
     const cratewise_collection *set = self->owner->set;
     const size_t boxes = cratewise_map_boxes(set, self->k);
@@ -410,11 +638,17 @@ static PyMethodDef puzzle_methods[] = {
     {"part_bytes", (PyCFunction)(void (*)(void))puzzle_part_bytes, METH_VARARGS | METH_KEYWORDS,
      "part_bytes($self, /, part=None)\n--\n\nA part's bytes as they stand, line ends included."},
     {"file_name", (PyCFunction)(void (*)(void))puzzle_file_name, METH_VARARGS | METH_KEYWORDS,
-     "file_name($self, /, extension='xsb')\n--\n\n"
-     "The name of the file the tool writes for this puzzle: the collection's name's\n"
-     "stem, '_', the number zero-padded to the digits of the puzzle count, '.', the\n"
-     "extension (one leading dot dropped, as the tool drops it). 'levels_03.xsb' for\n"
-     "puzzle 3 of 12 of 'sets/levels.txt'."},
+     "file_name($self, /, extension=None)\n--\n\n"
+     "The name of the file the tool writes for this puzzle, as the library names\n"
+     "it: the collection's name's stem, '_', the number zero-padded to the digits\n"
+     "of the puzzle count, '.', the extension (one leading dot dropped, so '.hsb'\n"
+     "and 'hsb' are the same). 'levels_03.xsb' for puzzle 3 of 12 of\n"
+     "'sets/levels.txt'. None is DEFAULT_EXTENSION, the library's 'xsb'."},
+    {"key", (PyCFunction)puzzle_key, METH_O,
+     "key($self, key, /)\n--\n\n"
+     "The value of the puzzle's first key line of that key, as bytes (see keys);\n"
+     "None when it has none. key is a cratewise.Key, its number or its name as the\n"
+     "format spells it, in any ASCII case ('Author', 'date created')."},
     {"file_bytes", (PyCFunction)puzzle_file_bytes, METH_NOARGS,
      "file_bytes($self, /)\n--\n\n"
      "The bytes of the file the tool writes for this puzzle: the collection's header,\n"
@@ -444,6 +678,49 @@ static PyGetSetDef puzzle_getset[] = {
     {"is_hexoban", (getter)puzzle_get_is_hexoban, NULL,
      "True when the map is written in Hexoban's layout: a tile in every other column,\n"
      "each row shifted by one from the one above.",
+     NULL},
+    {"title", (getter)puzzle_get_title, NULL,
+     "The title, as bytes: the value of its first 'Title:' line, above or below the\n"
+     "map; without one, the first line above the map that is no key line, without\n"
+     "the spaces and tabs around it and one leading ';'. None when it has none.",
+     NULL},
+    {"author", (getter)puzzle_get_author, NULL,
+     "The value of its first 'Author:' line, as bytes; None when it has none.", NULL},
+    {"keys", (getter)puzzle_get_keys, NULL,
+     "Each key line of the puzzle (above and below the map), in order, as a pair:\n"
+     "the key as the format spells it ('Title', 'Date Created') and its value as\n"
+     "bytes. A 'Comment:' block's value is its lines, line ends between them\n"
+     "included; a 'Solution:' goes on over the move lines below it.",
+     NULL},
+    {"grid", (getter)puzzle_get_grid, NULL,
+     "The map as a grid: a list of height str rows of width cells each, grid[row]\n"
+     "[column], with '-' and '_' read as floor ' ' and short rows filled with\n"
+     "spaces: '#' wall, ' ' floor, '.' goal, '$' box, '*' box on a goal, '@'\n"
+     "player, '+' player on a goal.",
+     NULL},
+    {"player", (getter)puzzle_get_player, NULL,
+     "The player's cell (row, column) in grid, when the map holds exactly one\n"
+     "player; None when it holds none or more than one.",
+     NULL},
+    {"variant", (getter)puzzle_get_variant, NULL,
+     "The game, a cratewise.Variant: the one its 'Game:' line names, else HEXOBAN\n"
+     "for a map in Hexoban's layout, else load()'s variant (SOKOBAN by default).",
+     NULL},
+    {"problems", (getter)puzzle_get_problems, NULL,
+     "What is wrong with the puzzle, a cratewise.Problem of flags: Problem(0) for a\n"
+     "sound one.",
+     NULL},
+    {"identity", (getter)puzzle_get_identity, NULL,
+     "The level's identity, 16 lower-case hexadecimal digits: the same for the\n"
+     "level turned, mirrored, with the player elsewhere in its area or other walls\n"
+     "outside; different when any cell inside differs.",
+     NULL},
+    {"identity_as_it_stands", (getter)puzzle_get_identity_as_it_stands, NULL,
+     "True when the identity was taken from the grid as it stands (no player, more\n"
+     "than one, or open walls), False when from the level's inside.",
+     NULL},
+    {"canonical", (getter)puzzle_get_canonical, NULL,
+     "The canonical text the identity is the hash of, as a str: rows joined by LF.",
      NULL},
     {NULL, NULL, NULL, NULL, NULL},
 };
@@ -585,12 +862,31 @@ static void collection_dealloc(CollectionObject *self) {
 
 static PyObject *collection_analyse(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
     static char *keywords[] = {"data", "name", "path", "scan_path",
-                               "keep_puzzles_without_header", NULL};
-    PyObject *data, *name_value, *path = Py_None, *scan_path = Py_None;
+                               "keep_puzzles_without_header", "variant", NULL};
+    PyObject *data, *name_value, *path = Py_None, *scan_path = Py_None, *variant = Py_None;
     int keep = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "SO|OOp:_analyse", keywords, &data,
-                                     &name_value, &path, &scan_path, &keep)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "SO|OOpO:_analyse", keywords, &data,
+                                     &name_value, &path, &scan_path, &keep, &variant)) {
         return NULL;
+    }
+    /* The library decides which numbers are variants; a number that is none
+     * comes back as its CRATEWISE_ERROR_INVALID_ARGUMENT. */
+    int variant_number = -1;
+    if (variant != Py_None) {
+        if (!PyLong_Check(variant) || PyBool_Check(variant)) {
+            PyErr_Format(PyExc_TypeError, "variant must be a cratewise.Variant or None, not %.100s",
+                         Py_TYPE(variant)->tp_name);
+            return NULL;
+        }
+        int overflow = 0;
+        const long number = PyLong_AsLongAndOverflow(variant, &overflow);
+        if (number == -1 && PyErr_Occurred()) return NULL;
+        if (overflow || number < 0 || number > INT32_MAX ||
+            !cratewise_variant_name((cratewise_variant)number)) {
+            PyErr_Format(PyExc_ValueError, "cratewise: %R is no variant", variant);
+            return NULL;
+        }
+        variant_number = (int)number;
     }
     if (!PyBytes_CheckExact(data)) {
         PyErr_SetString(PyExc_TypeError, "data must be a bytes object");
@@ -625,6 +921,9 @@ static PyObject *collection_analyse(PyTypeObject *type, PyObject *args, PyObject
     cratewise_status status = cratewise_options_set_scan_path(options, path_choice);
     if (status == CRATEWISE_OK) {
         status = cratewise_options_set_keep_puzzles_without_header(options, keep);
+    }
+    if (status == CRATEWISE_OK && variant_number >= 0) {
+        status = cratewise_options_set_variant(options, (cratewise_variant)variant_number);
     }
     if (status != CRATEWISE_OK) {
         cratewise_options_free(options);
@@ -743,8 +1042,8 @@ static PyObject *collection_file_names(CollectionObject *self, PyObject *args, P
         return NULL;
     }
     PyObject *default_extension = NULL;
-    if (!extension) {
-        extension = default_extension = PyUnicode_FromString("xsb");
+    if (!extension || extension == Py_None) {
+        extension = default_extension = PyUnicode_FromString(CRATEWISE_DEFAULT_EXTENSION);
         if (!extension) return NULL;
     }
     PyObject *names = PyList_New((Py_ssize_t)self->count);
@@ -764,6 +1063,23 @@ static PyObject *collection_file_names(CollectionObject *self, PyObject *args, P
     return names;
 }
 
+static PyObject *collection_extension_is_safe(CollectionObject *self, PyObject *extension_value) {
+    PyObject *extension = PyOS_FSPath(extension_value);
+    if (!extension) return NULL;
+    PyObject *bytes = extension;
+    if (PyUnicode_Check(extension)) {
+        bytes = PyUnicode_EncodeFSDefault(extension);
+        Py_DECREF(extension);
+        if (!bytes) return NULL;
+    }
+    /* Given with its length, so that the library also sees a NUL in it. */
+    const int safe = cratewise_extension_is_safe(PyBytes_AS_STRING(self->name),
+                                                 PyBytes_AS_STRING(bytes),
+                                                 (size_t)PyBytes_GET_SIZE(bytes), self->count);
+    Py_DECREF(bytes);
+    return PyBool_FromLong(safe == 1);
+}
+
 static PyObject *collection_repr(CollectionObject *self) {
     PyObject *name = collection_get_name(self, NULL);
     if (!name) return NULL;
@@ -777,12 +1093,19 @@ static PyObject *collection_repr(CollectionObject *self) {
 static PyMethodDef collection_methods[] = {
     {"_analyse", (PyCFunction)(void (*)(void))collection_analyse,
      METH_VARARGS | METH_KEYWORDS | METH_CLASS,
-     "_analyse($type, /, data, name, path=None, scan_path=None,\n         keep_puzzles_without_header=False)\n--\n\n"
+     "_analyse($type, /, data, name, path=None, scan_path=None,\n         keep_puzzles_without_header=False, variant=None)\n--\n\n"
      "A collection made from a bytes object; cratewise.load is the way to call it."},
     {"file_names", (PyCFunction)(void (*)(void))collection_file_names,
      METH_VARARGS | METH_KEYWORDS,
-     "file_names($self, /, extension='xsb')\n--\n\n"
-     "The name of every puzzle's file, as Puzzle.file_name gives them."},
+     "file_names($self, /, extension=None)\n--\n\n"
+     "The name of every puzzle's file, as Puzzle.file_name gives them; None is\n"
+     "DEFAULT_EXTENSION."},
+    {"extension_is_safe", (PyCFunction)collection_extension_is_safe, METH_O,
+     "extension_is_safe($self, extension, /)\n--\n\n"
+     "True when the names of this collection's files with this extension can be\n"
+     "written into a folder as they are, as the library judges them: the\n"
+     "extension (one leading dot dropped) holds no '/', '\\' nor NUL and the names\n"
+     "are at most 255 bytes long. False for a collection with no puzzle."},
     {NULL, NULL, 0, NULL},
 };
 
@@ -866,9 +1189,68 @@ static PyObject *module_best_scan_path(PyObject *Py_UNUSED(module), PyObject *Py
     return PyUnicode_FromString(cratewise_scan_path_name(CRATEWISE_SCAN_BEST));
 }
 
+/* The library's words for a number of one of its enums; None for a number
+ * that is none, as the library answers NULL. */
+typedef const char *(*enum_words_call)(int number);
+
+static PyObject *enum_words(PyObject *value, enum_words_call call) {
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(value, &overflow);
+    if (number == -1 && PyErr_Occurred()) return NULL;
+    const char *words = overflow || number < INT32_MIN || number > INT32_MAX ? NULL : call((int)number);
+    if (!words) Py_RETURN_NONE;
+    return PyUnicode_FromString(words);
+}
+
+static const char *key_words(int number) { return cratewise_key_name((cratewise_key)number); }
+static const char *variant_words(int number) {
+    return cratewise_variant_name((cratewise_variant)number);
+}
+static const char *problem_name_words(int number) {
+    return cratewise_problem_name((cratewise_problem)number);
+}
+static const char *problem_text_words(int number) {
+    return cratewise_problem_text((cratewise_problem)number);
+}
+
+static PyObject *module_key_name(PyObject *Py_UNUSED(module), PyObject *value) {
+    return enum_words(value, key_words);
+}
+static PyObject *module_variant_name(PyObject *Py_UNUSED(module), PyObject *value) {
+    return enum_words(value, variant_words);
+}
+static PyObject *module_problem_name(PyObject *Py_UNUSED(module), PyObject *value) {
+    return enum_words(value, problem_name_words);
+}
+static PyObject *module_problem_text(PyObject *Py_UNUSED(module), PyObject *value) {
+    return enum_words(value, problem_text_words);
+}
+
+static PyObject *module_use_enums(PyObject *Py_UNUSED(module), PyObject *args) {
+    PyObject *variant, *problem;
+    if (!PyArg_ParseTuple(args, "OO:_use_enums", &variant, &problem)) return NULL;
+    Py_INCREF(variant);
+    Py_INCREF(problem);
+    Py_XSETREF(VariantEnum, variant);
+    Py_XSETREF(ProblemEnum, problem);
+    Py_RETURN_NONE;
+}
+
 static PyMethodDef module_methods[] = {
+    {"_key_name", module_key_name, METH_O,
+     "_key_name($module, number, /)\n--\n\nThe library's spelling of a key, or None."},
+    {"_variant_name", module_variant_name, METH_O,
+     "_variant_name($module, number, /)\n--\n\nThe library's name of a variant, or None."},
+    {"_problem_name", module_problem_name, METH_O,
+     "_problem_name($module, number, /)\n--\n\nThe library's word for one problem, or None."},
+    {"_problem_text", module_problem_text, METH_O,
+     "_problem_text($module, number, /)\n--\n\nThe library's text for one problem, or None."},
+    {"_use_enums", module_use_enums, METH_VARARGS,
+     "_use_enums($module, variant, problem, /)\n--\n\n"
+     "The enums Puzzle.variant and Puzzle.problems answer with; the package hands\n"
+     "them over at import."},
     {"library_version", module_library_version, METH_NOARGS,
-     "library_version($module, /)\n--\n\nThe version of the Cratewise library built in, '0.6.0'."},
+     "library_version($module, /)\n--\n\nThe version of the Cratewise library built in, such as '0.7.0'."},
     {"scan_paths", module_scan_paths, METH_NOARGS,
      "scan_paths($module, /)\n--\n\n"
      "The ways of scanning this build and processor have, of 'scalar', 'sse2' and\n"
@@ -903,6 +1285,9 @@ PyMODINIT_FUNC PyInit__cratewise(void) {
     Py_INCREF(OutOfMemoryError);
     if (PyModule_AddObject(module, "OutOfMemory", OutOfMemoryError) < 0) {
         Py_DECREF(OutOfMemoryError);
+        goto fail;
+    }
+    if (PyModule_AddStringConstant(module, "DEFAULT_EXTENSION", CRATEWISE_DEFAULT_EXTENSION) < 0) {
         goto fail;
     }
     PyTypeObject *types[] = {&CollectionType, &PuzzlesType, &PuzzleType};
