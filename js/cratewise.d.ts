@@ -47,6 +47,84 @@ export declare const Format: Readonly<{
 export type Format = (typeof Format)[keyof typeof Format];
 export type PartLike = Part | 'whole' | 'above_map' | 'map' | 'below_map';
 
+/** The extension of the tool's files when none is given, the library's: "xsb". */
+export declare const DEFAULT_EXTENSION: string;
+
+/** The keys of key lines ("Title: ..."), as the library numbers them. */
+export declare const Key: Readonly<{
+    TITLE: 1;
+    AUTHOR: 2;
+    COLLECTION: 3;
+    COMMENT: 4;
+    DATE: 5;
+    DATE_CREATED: 6;
+    DATE_OF_LAST_CHANGE: 7;
+    DIFFICULTY: 8;
+    EMAIL: 9;
+    GAME: 10;
+    ID: 11;
+    SOLUTION: 12;
+}>;
+export type Key = (typeof Key)[keyof typeof Key];
+
+/** The games of the family, which say which cells of a grid are neighbours. */
+export declare const Variant: Readonly<{
+    /** Squares: four neighbours. */
+    SOKOBAN: 0;
+    /** Hexagons, a tile in every other text column: six neighbours. */
+    HEXOBAN: 1;
+    /** Triangles, one per column: three neighbours. */
+    TRIOBAN: 2;
+}>;
+export type Variant = (typeof Variant)[keyof typeof Variant];
+
+/** What can be wrong with a puzzle, as flags of one number. */
+export declare const Problem: Readonly<{
+    NO_PLAYER: 1;
+    MANY_PLAYERS: 2;
+    NO_BOX: 4;
+    BOX_GOAL_MISMATCH: 8;
+    /** The walls do not close the level. */
+    OPEN: 16;
+    /** There are boxes, every one on a goal. */
+    SOLVED: 32;
+}>;
+export type Problem = (typeof Problem)[keyof typeof Problem];
+
+/** A key line of a puzzle. */
+export interface KeyLine {
+    key: Key;
+    /** The key as the format spells it, such as "Date Created". */
+    name: string;
+    value: Bytes;
+}
+
+/** A cell of a puzzle's grid, from (0, 0) at its top left. */
+export interface Cell {
+    row: number;
+    column: number;
+}
+
+/** A puzzle as a row of a table (Collection.records). */
+export interface PuzzleRecord {
+    number: number;
+    /** The title and author shown as text(); null when there is none. */
+    title: string | null;
+    author: string | null;
+    width: number;
+    height: number;
+    boxes: number;
+    goals: number;
+    players: number;
+    /** The variant's name: "Sokoban", "Hexoban" or "Trioban". */
+    variant: string;
+    /** The problems' names joined by spaces, such as "no-player open"; "" for none. */
+    problems: string;
+    /** 16 lower-case hexadecimal digits. */
+    identity: string;
+    fileName: string;
+}
+
 export interface Progress {
     phase: 'reading' | 'analysing';
     done: number;
@@ -58,6 +136,8 @@ export interface LoadOptions {
     name?: string;
     /** Keep the puzzles, with an empty header, when the header search runs out of memory. */
     keepPuzzlesWithoutHeader?: boolean;
+    /** The variant of the puzzles whose text does not say; Sokoban unless given. */
+    variant?: Variant;
     /** Cancels the read of a Blob. */
     signal?: AbortSignal;
     onProgress?: (progress: Progress) => void;
@@ -97,7 +177,7 @@ export function text(data: Uint8Array | readonly Uint8Array[]): string;
 /** Bytes as Latin-1: byte b is U+00b. */
 export function latin1(data: Uint8Array): string;
 
-/** The library's version, such as "0.6.0". */
+/** The library's version, such as "0.7.0". */
 export function libraryVersion(): Promise<string>;
 
 export class Collection {
@@ -126,7 +206,13 @@ export class Collection {
     readonly formatText: string;
     /** The stem of the files' names; the zip is named stem + ".zip". */
     readonly stem: string;
-    /** Every file's name, as the tool names them. */
+    /**
+     * Whether the files' names with this extension can be written into a
+     * folder or a zip as they are; every call that names files throws for
+     * one that cannot.
+     */
+    extensionIsSafe(extension?: string): boolean;
+    /** Every file's name, as the tool names them (one leading dot of the extension dropped). */
     fileNames(extension?: string): string[];
     /** Every file's name in one buffer, for moving between threads. */
     fileNameTable(extension?: string): FileNameTable;
@@ -136,6 +222,8 @@ export class Collection {
     zipSize(extension?: string): number;
     /** The whole zip at once. */
     zip(extension?: string, options?: ZipOptions): Promise<Bytes>;
+    /** One plain object per puzzle, for a table. */
+    records(extension?: string): PuzzleRecord[];
     /** Gives back the library's memory; the collection cannot be read afterwards. */
     free(): void;
 }
@@ -167,6 +255,33 @@ export class Puzzle {
     readonly goals: number;
     readonly players: number;
     readonly isHexoban: boolean;
+    /** The value of its first "Title:" line, else its first plain line above the map. */
+    readonly title: Bytes | null;
+    /** The value of its first "Author:" line. */
+    readonly author: Bytes | null;
+    /** Its key lines, in the order of the text. */
+    readonly keys: KeyLine[];
+    /** The value of its first key line of a key, given as a Key or by name in any case. */
+    key(key: Key | string): Bytes | null;
+    /** Its map as height rows of width cells, "-" and "_" read as " ". */
+    readonly grid: Bytes[];
+    /** Its one player's cell; null with none or more than one. */
+    readonly player: Cell | null;
+    readonly variant: Variant;
+    /** "Sokoban", "Hexoban" or "Trioban". */
+    readonly variantName: string;
+    /** Problem flags; 0 for a sound puzzle. */
+    readonly problems: number;
+    /** The library's names of its problems, such as "no-player", lowest flag first. */
+    readonly problemNames: string[];
+    /** The library's texts of its problems for people, such as "no player". */
+    readonly problemTexts: string[];
+    /** Its level's identity, 16 lower-case hexadecimal digits. */
+    readonly identity: string;
+    /** Whether the identity was taken from the grid as it stands. */
+    readonly identityAsItStands: boolean;
+    /** The canonical text the identity is the hash of. */
+    readonly canonical: Bytes;
     /** Where a part begins and ends in the text. */
     span(part?: PartLike): [number, number];
     partBytes(part?: PartLike): Bytes;

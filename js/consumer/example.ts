@@ -4,8 +4,9 @@
 // the declarations promise is what the package does. wrongUses() holds
 // lines the declarations must refuse, each marked to be an error.
 import {
-    Collection, FileNameTable, Format, LineOptions, LoadOptions, MAX_INPUT_BYTES, OutOfMemory, Part, PartLike, Progress,
-    Puzzle, Puzzles, ZipOptions, latin1, libraryVersion, load, text,
+    Cell, Collection, DEFAULT_EXTENSION, FileNameTable, Format, Key, KeyLine, LineOptions, LoadOptions, MAX_INPUT_BYTES,
+    OutOfMemory, Part, PartLike, Problem, Progress, Puzzle, PuzzleRecord, Puzzles, Variant, ZipOptions, latin1,
+    libraryVersion, load, text,
 } from 'cratewise';
 
 // Three puzzles below a header, one of them with notes.
@@ -114,6 +115,32 @@ for (const puzzle of puzzles) {
     check(digest.byteLength === 32, 'the file digested');
 }
 
+// What the puzzles say, and what their maps are.
+const said: Puzzle = puzzles[1];
+const title: Uint8Array | null = said.title;
+const author: Uint8Array | null = said.author;
+check(title !== null && text(title) === 'Two' && author === null, 'the title and author');
+const keyLines: KeyLine[] = said.keys;
+const noKey: Uint8Array | null = said.key(Key.AUTHOR) ?? said.key('date created');
+check(keyLines.length === 0 && noKey === null, 'no key lines');
+const grid: Uint8Array[] = said.grid;
+check(grid.length === said.height && grid.every((row) => row.length === said.width), 'the grid');
+const cell: Cell | null = said.player;
+check(cell !== null && cell.row === 1 && cell.column === 1, 'the player');
+const variant: Variant = said.variant;
+check(variant === Variant.SOKOBAN && said.variantName === 'Sokoban', 'the variant');
+const problems: number = said.problems;
+const problemNames: string[] = said.problemNames;
+check(problems === 0 && problemNames.length === 0 && said.problemTexts.length === 0, 'no problems');
+check((Problem.OPEN & Problem.SOLVED) === 0, 'problems are flags');
+const identity: string = said.identity;
+const canonical: Uint8Array = said.canonical;
+check(/^[0-9a-f]{16}$/.test(identity) && canonical.length > 0 && !said.identityAsItStands, 'the identity');
+const records: PuzzleRecord[] = collection.records();
+check(records.length === 3 && records[0].title === 'One' && records[2].fileName === 'example_3.xsb', 'the records');
+check(DEFAULT_EXTENSION === 'xsb' && collection.extensionIsSafe('.hsb') && !collection.extensionIsSafe('a/b'),
+      'the extensions');
+
 let filesDone = 0;
 const zipOptions: ZipOptions = {
     onProgress: (done: number, files: number) => {
@@ -188,6 +215,12 @@ export function wrongUses(collection: Collection, puzzles: Puzzles, puzzle: Puzz
     Part.MAP = 3;
     // @ts-expect-error: the extension is a string
     puzzle.fileName(7);
+    // @ts-expect-error: a variant is one of three numbers
+    void load(new Uint8Array(0), { variant: 3 });
+    // @ts-expect-error: the player may be missing
+    void puzzle.player.row;
+    // @ts-expect-error: the title may be missing
+    void puzzle.title.length;
     void notYet;
     void surely;
 }

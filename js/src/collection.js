@@ -7,10 +7,13 @@ import {
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
-import { entryNameProblem, zipBlocks, zipSize } from './zip.js';
+import { records } from './records.js';
+import { zipBlocks, zipSize } from './zip.js';
 
 // How long a zip works before it lets other tasks in (ms).
 const ZIP_SLICE_MS = 50;
+
+const utf8 = new TextEncoder();
 
 // Frees the library's memory of a collection nobody can reach any more,
 // for whoever forgot free().
@@ -126,6 +129,36 @@ export class Collection {
             (buffer, capacity, length) => lib.calls.cratewise_file_stem(name, buffer, capacity, length)));
     }
 
+    /**
+     * Whether the names of this collection's files with this extension can
+     * be written into a folder or a zip as they are, as the library decides
+     * (no "/", "\\" nor NUL, no name past 255 bytes). False for a
+     * collection with no puzzle.
+     */
+    extensionIsSafe(extension = DEFAULT_EXTENSION) {
+        if (typeof extension !== 'string') throw new TypeError(`${String(extension)} is not a string`);
+        const lib = this._lib;
+        return lib.withCString(this.name, (name) => lib.withBytes(utf8.encode(extension), (ext, length) =>
+            lib.calls.cratewise_extension_is_safe(name, ext, length, BigInt(this.#count)) === 1));
+    }
+
+    // Every call that names files refuses an extension whose names cannot
+    // be written.
+    _checkExtension(extension) {
+        if (!this.extensionIsSafe(extension)) {
+            throw new Error(`the extension ${JSON.stringify(extension)} gives names that cannot be written as files`);
+        }
+    }
+
+    /**
+     * One plain object per puzzle, for a table: its number, title and
+     * author (as text()), size and counts, variant and problems (the
+     * library's names), identity and file name.
+     */
+    records(extension = DEFAULT_EXTENSION) {
+        return records(this, extension);
+    }
+
     /** The bytes of the text from begin to end, copied. */
     _bytes(begin, end) {
         return this._lib.heap.slice(this.#pointer + begin, this.#pointer + end);
@@ -145,6 +178,7 @@ export class Collection {
         const lib = this._lib;
         const count = this.#count;
         const { calls } = lib;
+        if (count > 0) this._checkExtension(extension);
         return lib.withCString(this.name, (name) => lib.withCString(extension, (ext) => lib.withSizeAnswer((answer) => {
             if (count === 0) return { bytes: new Uint8Array(0), length: 0, stride: 1 };
             const call = (k, buffer, capacity) =>
@@ -219,12 +253,7 @@ export class Collection {
     #zipNames(extension) {
         if (!this.splits) throw new Error('this collection gives no files');
         const table = this.fileNameTable(extension);
-        const name = (k) => table.bytes.subarray(k * table.stride, k * table.stride + table.length);
-        for (let k = 0; k < this.#count; ++k) {
-            const problem = entryNameProblem(name(k));
-            if (problem) throw new Error(problem);
-        }
-        return name;
+        return (k) => table.bytes.subarray(k * table.stride, k * table.stride + table.length);
     }
 
     /** The size in bytes of the zip zipStream writes, found without writing it. */

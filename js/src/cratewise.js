@@ -4,12 +4,13 @@
 // puzzles (their lines, map rows and counts, their files' names and bytes)
 // as the library gives it, and the zip of the files the cratewise tool
 // writes. One ES module for Node and for browsers.
-import { library, MAX_INPUT_BYTES, OutOfMemory, ownLibrary } from './library.js';
+import { DEFAULT_EXTENSION, library, MAX_INPUT_BYTES, OutOfMemory, ownLibrary } from './library.js';
 import { Collection, Format } from './collection.js';
 import { CRATEWISE_ERROR_NO_MEMORY } from './constants.js';
+import { Key, Problem, Variant } from './kinds.js';
 
-export { MAX_INPUT_BYTES, OutOfMemory };
-export { Collection, Format };
+export { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory };
+export { Collection, Format, Key, Problem, Variant };
 export { Part, Puzzle, Puzzles } from './puzzle.js';
 export { latin1, text } from './text.js';
 
@@ -62,11 +63,15 @@ async function readBlob(lib, blob, pointer, { signal, onProgress }) {
  *
  * options.name is what the files are named after (a File's name, else
  * "collection"); options.keepPuzzlesWithoutHeader keeps the puzzles when
- * the header search runs out of memory; options.signal cancels the read;
+ * the header search runs out of memory; options.variant is the Variant of
+ * the puzzles whose text does not say (Sokoban unless given, for a caller
+ * that knows better); options.signal cancels the read;
  * options.onProgress({ phase, done, total }) follows it.
  */
 export async function load(source, options = {}) {
-    const { keepPuzzlesWithoutHeader = false, signal, onProgress } = options;
+    const { keepPuzzlesWithoutHeader = false, variant, signal, onProgress } = options;
+    // Which numbers are variants is the library's to say; wasm would take any other value for 0.
+    if (variant !== undefined && !Number.isInteger(variant)) throw new TypeError(`${String(variant)} is not a variant`);
     const bytes = asBytes(source);
     const isBlob = !bytes && typeof Blob === 'function' && source instanceof Blob;
     if (!bytes && !isBlob) throw new TypeError('a collection is read from bytes, an ArrayBuffer or a Blob');
@@ -84,7 +89,7 @@ export async function load(source, options = {}) {
         if (bytes) lib.heap.set(bytes, pointer);
         else await readBlob(lib, source, pointer, { signal, onProgress });
         onProgress?.({ phase: 'analysing', done: 0, total: size });
-        const handle = makeCollection(lib, pointer, size, keepPuzzlesWithoutHeader);
+        const handle = makeCollection(lib, pointer, size, { keep: keepPuzzlesWithoutHeader, variant });
         return new Collection(lib, handle, pointer, size, name);
     } catch (error) {
         lib.free(pointer);
@@ -92,12 +97,13 @@ export async function load(source, options = {}) {
     }
 }
 
-function makeCollection(lib, pointer, size, keep) {
+function makeCollection(lib, pointer, size, { keep, variant }) {
     const { calls } = lib;
     const options = lib.size(calls.cratewise_options_new());
     if (!options) throw new OutOfMemory();
     try {
         lib.check(calls.cratewise_options_set_keep_puzzles_without_header(options, keep ? 1 : 0), 'the options');
+        if (variant !== undefined) lib.check(calls.cratewise_options_set_variant(options, variant), 'the variant');
         // The collection's handle, then the size of a failed allocation.
         return lib.withMemory(16, (answers) => {
             const status = calls.cratewise_collection_new(pointer, size, options, answers, answers + 8);
@@ -112,7 +118,7 @@ function makeCollection(lib, pointer, size, keep) {
     }
 }
 
-/** The version of the library, "0.6.0". */
+/** The version of the library, such as "0.7.0". */
 export async function libraryVersion() {
     const lib = await library();
     return lib.cStringAt(lib.size(lib.calls.cratewise_version()));

@@ -23,8 +23,9 @@ export class FileBytes {
             const needed = lib.sizeAt(this.answer);
             lib.free(this.pointer);
             this.pointer = 0;
-            // Twice what is needed, so that a few files do not grow it each time.
-            const capacity = Math.max(needed, Math.min(2 * needed, MAX_INPUT_BYTES));
+            // Twice what is needed, so that a few files do not grow it each
+            // time; never less than the bytes and their NUL.
+            const capacity = Math.max(needed + 1, Math.min(2 * needed, MAX_INPUT_BYTES));
             this.pointer = lib.allocate(capacity);
             this.capacity = capacity;
             status = lib.calls.cratewise_puzzle_file_bytes(handle, k, this.pointer, this.capacity, this.answer);

@@ -7,7 +7,9 @@
 // it runs the same in Node, in a browser and in a worker, with nothing to
 // fetch and nothing for a bundler to resolve.
 import { wasmBase64 } from './wasm.js';
-import { CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMALL } from './constants.js';
+import {
+    CRATEWISE_OK, CRATEWISE_ERROR_NO_MEMORY, CRATEWISE_ERROR_BUFFER_TOO_SMALL, CRATEWISE_DEFAULT_EXTENSION,
+} from './constants.js';
 
 // A size_t or pointer of wasm32.
 const SIZE_BYTES = 4;
@@ -20,8 +22,11 @@ export const MAX_INPUT_BYTES = 2 ** 32 - 2 ** 28;
 // The library's malloc (dlmalloc) takes less than 2 GiB from the system at
 // a time, and so refuses a larger block even where the memory has room.
 const LARGEST_STEP = 2 ** 31 - 2 ** 20;
-// The extension of the tool's files when none is given.
-export const DEFAULT_EXTENSION = 'xsb';
+// The extension of the tool's files when none is given, the library's.
+export const DEFAULT_EXTENSION = CRATEWISE_DEFAULT_EXTENSION;
+// What the calls that answer with a position answer for none: SIZE_MAX of
+// wasm32, as size() reads it.
+export const NO_POSITION = 2 ** 32 - 1;
 
 const utf8 = new TextEncoder();
 const utf8Names = new TextDecoder();
@@ -147,17 +152,32 @@ class Library {
         throw new Error(`the library answered "${this.statusText(status)}" for ${what}`);
     }
 
-    // A string the library writes the way cratewise_puzzle_file_name and
-    // cratewise_file_stem do: sized by a first call, then written.
-    writtenString(what, call) {
+    // An answer the library copies into a buffer, as every such call
+    // does: sized by a first call, then written with room for its NUL.
+    writtenBytes(what, call) {
         return this.withSizeAnswer((length) => {
             const sizing = call(0, 0, length);
             if (sizing !== CRATEWISE_ERROR_BUFFER_TOO_SMALL) this.check(sizing, what);
             const size = this.sizeAt(length);
             return this.withMemory(size + 1, (buffer) => {
                 this.check(call(buffer, size + 1, length), what);
-                return utf8Names.decode(this.heap.subarray(buffer, buffer + size));
+                return this.heap.slice(buffer, buffer + size);
             });
+        });
+    }
+
+    // The same, for a name: UTF-8 as the names are.
+    writtenString(what, call) {
+        return utf8Names.decode(this.writtenBytes(what, call));
+    }
+
+    // A copy of bytes in the library's memory, with their length, for as
+    // long as use runs: for calls that take any byte, NUL too.
+    withBytes(bytes, use) {
+        return this.withMemory(bytes.length + 1, (pointer) => {
+            this.heap.set(bytes, pointer);
+            this.heap[pointer + bytes.length] = 0;
+            return use(pointer, bytes.length);
         });
     }
 }

@@ -6,6 +6,7 @@ import {
 } from './constants.js';
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION } from './library.js';
+import * as says from './puzzle_says.js';
 
 /** The parts of a puzzle, as the library numbers them. */
 export const Part = Object.freeze({
@@ -165,7 +166,7 @@ export class Puzzle {
         let [begin, end] = this.span(part);
         const next = (line) => lib.size(calls.cratewise_line_end(handle, line));
         if (trimBlank) {
-            const blank = (line) => calls.cratewise_line_is_blank(handle, line) !== 0;
+            const blank = (line) => calls.cratewise_line_is_blank(handle, line) === 1;
             while (begin < end && blank(begin)) begin = next(begin);
             let shownEnd = begin;
             for (let line = begin; line < end; line = next(line)) {
@@ -223,14 +224,88 @@ export class Puzzle {
 
     /** Whether the map is written in Hexoban's layout. */
     get isHexoban() {
-        return this.#call('cratewise_map_is_hexoban') !== 0;
+        return this.#call('cratewise_map_is_hexoban') === 1;
     }
 
-    /** The name of its file, as the tool names it (the extension without its dot). */
+    /** Its title: the value of its first "Title:" line, else its first plain line above the map; null for none. */
+    get title() {
+        return says.title(this.#collection, this.index);
+    }
+
+    /** The value of its first "Author:" line, or null. */
+    get author() {
+        return says.author(this.#collection, this.index);
+    }
+
+    /** Its key lines, in the order of the text: { key (a Key), name (as the format spells it), value }. */
+    get keys() {
+        return says.keyLines(this.#collection, this.index);
+    }
+
+    /** The value of its first key line of a key (a Key, or a name such as "Date Created" in any case), or null. */
+    key(key) {
+        return says.keyValue(this.#collection, this.index, key);
+    }
+
+    /**
+     * Its map as a grid: height rows of width cells each, "-" and "_" read
+     * as floor (" "), short rows filled with spaces.
+     */
+    get grid() {
+        return says.grid(this.#collection, this.index);
+    }
+
+    /** The cell of its one player, { row, column } from 0, or null with none or more than one. */
+    get player() {
+        return says.player(this.#collection, this.index);
+    }
+
+    /** Its variant (a Variant): what its "Game:" line names, else what its layout says. */
+    get variant() {
+        return says.variant(this.#collection, this.index);
+    }
+
+    /** Its variant's name, "Sokoban", "Hexoban" or "Trioban". */
+    get variantName() {
+        return says.variantWord(this.#collection, this.index);
+    }
+
+    /** What is wrong with it, as Problem flags; 0 for a sound puzzle. */
+    get problems() {
+        return says.problems(this.#collection, this.index);
+    }
+
+    /** The names of its problems, such as "no-player", lowest flag first. */
+    get problemNames() {
+        return says.problemList(this.#collection, this.index).map(({ name }) => name);
+    }
+
+    /** The texts of its problems for people, such as "no player", lowest flag first. */
+    get problemTexts() {
+        return says.problemList(this.#collection, this.index).map(({ text }) => text);
+    }
+
+    /** Its level's identity: 16 lower-case hexadecimal digits, the same for the level turned or mirrored. */
+    get identity() {
+        return says.identity(this.#collection, this.index).hex;
+    }
+
+    /** Whether its identity was taken from the grid as it stands (no single player, or open walls). */
+    get identityAsItStands() {
+        return says.identity(this.#collection, this.index).asItStands;
+    }
+
+    /** The canonical text its identity is the hash of. */
+    get canonical() {
+        return says.canonical(this.#collection, this.index);
+    }
+
+    /** The name of its file, as the tool names it (one leading dot of the extension dropped). */
     fileName(extension = DEFAULT_EXTENSION) {
         const c = this.#collection;
         const lib = c._lib;
         const count = c.puzzles.length;
+        c._checkExtension(extension);
         return lib.withCString(c.name, (name) => lib.withCString(extension, (ext) =>
             lib.writtenString('a file name', (buffer, capacity, length) => lib.calls.cratewise_puzzle_file_name(
                 name, ext, BigInt(this.number), BigInt(count), buffer, capacity, length))));

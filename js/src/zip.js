@@ -232,22 +232,6 @@ export function* zipBlocks(count, name, bytes, emit, { blockSize = 4 << 20, date
     return written;
 }
 
-const SLASH = 0x2f;
-const BACKSLASH = 0x5c;
-
-/**
- * Why an entry cannot be named `name` (its UTF-8 bytes), or null when it
- * can: the files lie at the top level, so a name holds no folder, and a
- * header gives a name's length 16 bits.
- */
-export function entryNameProblem(name) {
-    if (name.length > NO_16_BITS) return `a name in a zip is at most ${NO_16_BITS} bytes, not ${name.length}`;
-    if (name.includes(SLASH) || name.includes(BACKSLASH)) {
-        return `'${new TextDecoder().decode(name)}' cannot be a file's name`;
-    }
-    return null;
-}
-
 /**
  * The size in bytes of the zip zipBlocks writes of `count` files, each name
  * `nameLength` bytes and file k `size(k)` bytes.

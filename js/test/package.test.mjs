@@ -37,6 +37,19 @@ function facts(input, name, extension) {
 }
 
 const hex = (bytes) => Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength).toString('hex');
+const optionalHex = (bytes) => (bytes === null ? null : hex(bytes));
+
+// What a puzzle says and what its map is, as the facts program writes it.
+function says(puzzle) {
+    const { player } = puzzle;
+    return {
+        title: optionalHex(puzzle.title), author: optionalHex(puzzle.author),
+        keys: puzzle.keys.map(({ key, name, value }) => ({ key, name, value: hex(value) })),
+        variant: puzzle.variant, grid: puzzle.grid.map(hex), player: player && [player.row, player.column],
+        problems: puzzle.problems, identity: puzzle.identity, as_it_stands: puzzle.identityAsItStands ? 1 : 0,
+        canonical: hex(puzzle.canonical),
+    };
+}
 const PARTS = ['whole', 'above_map', 'map', 'below_map'];
 
 const sets = [...fixtureSets(), ...writtenSets(scratchDir('sets'))];
@@ -68,6 +81,7 @@ for (const set of sets) {
                     }),
                     file_name: Buffer.from(puzzle.fileName(set.extension)).toString('hex'),
                     file_bytes: hex(puzzle.fileBytes()),
+                    ...says(puzzle),
                 };
                 assert.deepEqual(got, want, `puzzle ${k + 1}`);
                 assert.equal(names[k], puzzle.fileName(set.extension));
@@ -209,74 +223,6 @@ test('puzzles[k] reads as a read-only array does', LIMIT, async () => {
     }
 });
 
-test('the extension a zip cannot hold is refused by zip, zipStream and zipSize alike; the names stay the tool\'s', LIMIT, async () => {
-    const collection = await cratewise.load(readFileSync(join(root, 'examples/sampler.txt')));
-    const stem = 'collection_1.';
-    const longest = 'e'.repeat(65535 - stem.length);
-    // What each call gives for an extension: the zip's three refuse alike
-    // ("zip"); fileNames, fileNameTable and fileName ("names") give the
-    // name the tool writes, or refuse what is no extension at all.
-    const cases = [
-        { ext: 'a/b', zip: /'collection_1\.a\/b' cannot be a file's name/, names: `${stem}a/b` },
-        { ext: 'a\\b', zip: /'collection_1\.a\\b' cannot be a file's name/, names: `${stem}a\\b` },
-        { ext: '/', zip: /cannot be a file's name/, names: `${stem}/` },
-        { ext: `${longest}e`, zip: /at most 65535 bytes, not 65536/, names: `${stem}${longest}e` },
-        { ext: 'a\0b', zip: TypeError, names: TypeError },
-        { ext: 7, zip: TypeError, names: TypeError },
-        { ext: null, zip: TypeError, names: TypeError },
-        { ext: longest, zip: null, names: `${stem}${longest}` },
-        { ext: 'sok', zip: null, names: `${stem}sok` },
-    ];
-    const outcome = async (call) => {
-        try {
-            return { value: await call() };
-        } catch (error) {
-            return { error };
-        }
-    };
-    const expect = (got, want, label) => {
-        if (want === null || typeof want === 'string') {
-            assert.equal(got.error, undefined, label);
-        } else {
-            assert.ok(got.error !== undefined, `${label} is refused`);
-            if (want === TypeError) assert.ok(got.error instanceof TypeError, `${label}: ${got.error}`);
-            else assert.match(got.error.message, want, label);
-        }
-    };
-    try {
-        for (const { ext, zip, names } of cases) {
-            const label = (call) => `${call}(${JSON.stringify(ext).slice(0, 20)})`;
-            const zipped = await outcome(() => collection.zip(ext));
-            const calls = {
-                zip: zipped,
-                zipStream: await outcome(() => collection.zipStream(ext).cancel()),
-                zipSize: await outcome(() => collection.zipSize(ext)),
-            };
-            for (const [call, got] of Object.entries(calls)) expect(got, zip, label(call));
-            if (zip === null) {
-                assert.equal(calls.zipSize.value, zipped.value.length, label('zipSize'));
-                const zipFile = Buffer.from(zipped.value);
-                assert.equal(zipFile.readUInt16LE(26), names.length, 'the first entry\'s name length');
-                assert.equal(zipFile.toString('latin1', 30, 30 + names.length), names);
-            }
-            const named = {
-                fileNames: await outcome(() => collection.fileNames(ext)[0]),
-                fileNameTable: await outcome(() => {
-                    const table = collection.fileNameTable(ext);
-                    return new TextDecoder().decode(table.bytes.subarray(0, table.length));
-                }),
-                fileName: await outcome(() => collection.puzzles.at(0).fileName(ext)),
-            };
-            for (const [call, got] of Object.entries(named)) {
-                expect(got, names, label(call));
-                if (typeof names === 'string') assert.equal(got.value, names, label(call));
-            }
-        }
-    } finally {
-        collection.free();
-    }
-});
-
 test('wrong arguments, freed collections and sizes past wasm32 are errors', LIMIT, async () => {
     const { load, OutOfMemory } = cratewise;
     await assert.rejects(load('a string'), TypeError);
@@ -289,7 +235,7 @@ test('wrong arguments, freed collections and sizes past wasm32 are errors', LIMI
     await assert.rejects(load(new Blob(['x']), { signal: aborted.signal }), { name: 'AbortError' });
     const collection = await load(readFileSync(join(root, 'examples/sampler.txt')));
     assert.throws(() => collection.puzzles.at(0).lines('title'), RangeError);
-    assert.throws(() => collection.fileNames('a\0'), TypeError);
+    assert.throws(() => collection.fileNames('a\0'), /cannot be written as files/);
     const puzzle = collection.puzzles.at(0);
     collection.free();
     collection.free();

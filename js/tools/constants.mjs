@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The numbers of the C interface's enumerations (statuses, scan paths,
-// parts) as named JavaScript constants, read out of the library's header,
-// so that the package names every status and part and the header stays
+// parts, keys, variants, problems) and its text constants (the default
+// extension) as named JavaScript constants, read out of the library's
+// header, so that the package names every one of them and the header stays
 // their one source.
 //
 //   node tools/constants.mjs [--script] CRATEWISE_H OUTPUT_JS
@@ -40,12 +41,28 @@ export function enumerations(header) {
     return found;
 }
 
+// The header's text constants, `#define CRATEWISE_NAME "text"`, as
+// [[name, text]]: plain ASCII within the quotes, no escape, so that the
+// text reads the same in C and in JavaScript.
+export function textConstants(header) {
+    const found = [];
+    for (const match of header.matchAll(/^#define\s+(CRATEWISE_[A-Z0-9_]+)\s+"([^"\\]*)"\s*$/gm)) {
+        if (!/^[\x20-\x7e]*$/.test(match[2])) throw new Error(`${match[1]} is not plain ASCII`);
+        found.push([match[1], match[2]]);
+    }
+    return found;
+}
+
 export function constantsModule(header, { script = false } = {}) {
     const lines = ['// Generated from include/cratewise/cratewise.h by js/tools/constants.mjs.'];
+    const declare = script ? 'const' : 'export const';
     for (const { type, members } of enumerations(header)) {
         lines.push(`// ${type}`);
-        for (const [name, value] of members) lines.push(`${script ? '' : 'export '}const ${name} = ${value};`);
+        for (const [name, value] of members) lines.push(`${declare} ${name} = ${value};`);
     }
+    const texts = textConstants(header);
+    if (texts.length > 0) lines.push('// text constants');
+    for (const [name, value] of texts) lines.push(`${declare} ${name} = ${JSON.stringify(value)};`);
     return `${lines.join('\n')}\n`;
 }
 

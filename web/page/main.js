@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The page: choosing, dropping or pasting a collection, the cards of its
 // puzzles drawn only as they scroll into view, and the downloads. What the
-// files are (groups, header, lines, names, bytes) and what the maps are
-// (rows, size, boxes, layout) comes from the library in the worker.
+// files are (groups, header, lines, names, bytes) and what the puzzles say
+// and their maps are (titles, authors, grids, sizes, variants, problems,
+// identities) comes from the library in the worker.
 'use strict';
 
-/* global drawMap, drawRaster, mapColumns, openPuzzle */
+/* global drawMap, drawRaster, mapColumns, openPuzzle, problemBadges */
 
 const $ = (id) => document.getElementById(id);
 const view = {
@@ -57,9 +58,6 @@ window.cratewiseFigures = {};
 let requestId = 0;
 // The collection shown now; null before the first and after a failure.
 let set = null;
-// A collection held back by an extension that cannot be used, read once
-// the extension is mended.
-let held = null;
 
 function setStatus(state, text) {
     view.status.dataset.state = state;
@@ -82,38 +80,44 @@ function sizeText(bytes) {
     return `${(bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0)} MB`;
 }
 
-// The tool drops one leading dot of the extension it is given and keeps
-// the rest as it is, spaces too: "." gives no extension, "..sok" gives
-// ".sok". An empty field stands for the tool's default, xsb.
+// The extension as typed, which the library takes as the tool does (one
+// leading dot dropped); null for an empty field, the library's default.
 function chosenExtension() {
     const typed = view.extension.value;
-    if (typed === '') return 'xsb';
-    return typed.startsWith('.') ? typed.slice(1) : typed;
+    return typed === '' ? null : typed;
 }
 
 // The longest name of a file, in bytes, that Linux and most file systems
-// take: the tool stops at a longer one ("File name too long").
+// take: the zip's own name is held to it as the files' names are.
 const LONGEST_NAME = 255;
 
 function nameBytes(name) {
     return new TextEncoder().encode(name).length;
 }
 
+// Whether the files are named with hsb, as the library names them.
 function hsbChosen() {
-    return chosenExtension().toLowerCase() === 'hsb';
+    return set !== null && set.splits && set.nameLength > 0 && fileName(0).toLowerCase().endsWith('.hsb');
 }
 
-// "auto" draws hexagons for Hexoban files and for a set whose maps the
-// library finds in Hexoban's layout, whatever the extension.
-function drawsHexagons() {
+// "auto" draws each puzzle as the library reads its variant: hexagons for
+// Hexoban (its "Game:" line or its map's layout says so), squares for the
+// others.
+function drawsHexagons(text) {
     if (view.grid.value !== 'auto') return view.grid.value === 'hex';
-    return hsbChosen() || (set !== null && set.hexoban === true);
+    return text.hex;
 }
 
-// A set in Hexoban's layout whose files would not be hsb is offered hsb;
-// the extension changes only when the offer is taken.
+// A set whose every puzzle is Hexoban, with files that would not be hsb,
+// is offered hsb; the extension changes only when the offer is taken.
 function showSuggestion() {
     view.suggestion.hidden = !(set && !set.loading && set.splits && set.hexoban && !set.refused && !hsbChosen());
+}
+
+// What the page says of an extension whose names the library refuses.
+function refusal(typed) {
+    return `The extension '${typed}' cannot be part of a file name: the files' names would hold a '/', ` +
+           'a \\ or a NUL character, or be longer than 255 bytes.';
 }
 
 function fileName(k) {
@@ -162,7 +166,6 @@ async function noticeOddBytes(id, source) {
 
 function loadCollection(source, inputName) {
     const id = ++requestId;
-    held = null;
     clearView();
     view.notice.textContent = '';
     showProgress(null);
@@ -170,12 +173,6 @@ function loadCollection(source, inputName) {
     // The tool stops at an empty file before anything else.
     if (source.size === 0) {
         setStatus('done', `zero-length file (${inputName})`);
-        return;
-    }
-    const problem = extensionProblem();
-    if (problem) {
-        held = { source, inputName };
-        setStatus('error', problem);
         return;
     }
     setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
@@ -205,7 +202,6 @@ function showLayout(message) {
     setNames(message);
     Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
     showProgress(null);
-    set.refused = extensionProblem();
     showSetStatus();
     showSuggestion();
     if (set.count !== 0) {
@@ -217,7 +213,7 @@ function showLayout(message) {
         showPuzzles(null);
     }
     // The extension changed while the collection was read.
-    if (!set.refused && chosenExtension() !== set.extension) rename();
+    if (chosenExtension() !== set.extension) rename();
 }
 
 // What the tool says of this collection, or what is wrong with the
@@ -227,15 +223,16 @@ function showLayout(message) {
 // made its progress has the status line, and the line is set when it ends.
 function showSetStatus() {
     const name = set.inputName;
-    set.filesFit = set.splits && set.nameLength <= LONGEST_NAME;
+    set.filesFit = set.splits && set.refused === null;
     const zipName = `${set.stem}.zip`;
     const zipFits = nameBytes(zipName) <= LONGEST_NAME;
-    const tooLong = !set.splits ? null : !set.filesFit ? fileName(0) : !zipFits ? zipName : null;
+    const tooLong = set.filesFit && !zipFits ? zipName : null;
     set.zipFits = set.splits && tooLong === null;
     showDownloadAll();
     if (set.zip) return;
     if (set.refused) {
-        setStatus('error', set.refused);
+        // A zip stopped by the change of extension is told of with the refusal.
+        setStatus('error', set.cancelNote ? `${set.refused} ${set.cancelNote}` : set.refused);
     } else if (set.otherFormat) {
         setStatus('error', `${name} looks like ${set.otherFormat}; cratewise reads text collections.`);
     } else if (set.count === 0) {
@@ -262,18 +259,13 @@ function filesOffered() {
     return set.filesFit && set.refused === null;
 }
 
-// A "/" or "\" in the extension would make a folder of part of each name
-// (in the zip too: some unzippers take "\" for one), and a NUL would end
-// it, so no such extension is used. The message quotes the field.
-function extensionProblem() {
-    const typed = view.extension.value;
-    const found = /[/\\\0]/.exec(typed);
-    if (!found) return null;
-    const what = found[0] === '\0' ? 'a NUL character' : `'${found[0]}'`;
-    return `The extension '${typed}' cannot be part of a file name: it holds ${what}.`;
-}
-
+// The names the library gives for the extension, or its refusal of it: a
+// "/" or "\" would make a folder of part of each name (in the zip too:
+// some unzippers take "\" for one), a NUL would end it, and a name past 255
+// bytes is one no file system takes. The message quotes the field.
 function setNames(message) {
+    set.refused = message.safe ? null : refusal(message.extension ?? '');
+    if (message.safe) set.cancelNote = null;
     set.names = message.names;
     set.nameLength = message.nameLength;
     set.nameStride = message.nameStride;
@@ -540,20 +532,6 @@ window.matchMedia('print').addEventListener('change', (event) => {
     else if (!printing) preparePrint();
 });
 
-function textBlock(className, lines, label) {
-    const block = document.createElement('pre');
-    block.className = className;
-    block.textContent = lines.join('\n');
-    block.dataset.label = label;
-    return block;
-}
-
-// The title is the first line above the map; a puzzle with none there
-// may name itself in a line of its notes that begins with "Title:".
-function cardTitle({ above, below }) {
-    return above.length > 0 ? above[0] : below.find((line) => line.startsWith('Title:'));
-}
-
 // Cards are filled a few in each frame: a screen of maps at once, laid out
 // and painted in one go, held the page for a third of a second.
 const CARDS_PER_FRAME = 4;
@@ -580,19 +558,25 @@ async function fillCard(card, k) {
     measureSoon(card);
 }
 
-// The card's title, comments, map, notes and facts; on screen, its buttons too.
+// The card's title and author (the library's reading of its lines, which
+// the opened card shows as they stand), its problems, map and facts; on
+// screen, its buttons too. The map is drawn by the puzzle's own variant.
 function fillCardWith(card, k, text, medium) {
-    const { above, below } = text;
-    const titleLine = cardTitle(text);
-    if (titleLine !== undefined) {
-        const title = document.createElement('p');
-        title.className = 'title';
-        title.textContent = titleLine;
-        title.title = titleLine;
-        card.append(title);
-        if (above.length > 1) card.append(textBlock('comments', above.slice(1), `Comments of puzzle ${k + 1}`));
+    for (const [className, line] of [['title', text.title], ['author', text.author && `by ${text.author}`]]) {
+        if (line === null) continue;
+        const element = document.createElement('p');
+        element.className = className;
+        element.textContent = line;
+        element.title = line;
+        card.append(element);
     }
-    const hex = drawsHexagons();
+    const badges = document.createElement('ul');
+    badges.className = 'problems';
+    badges.setAttribute('aria-label', `Problems of puzzle ${k + 1}`);
+    badges.append(...problemBadges(text.problems));
+    card.append(badges);
+    const hex = drawsHexagons(text);
+    card.dataset.variant = text.variant;
     const picture = document.createElement('div');
     picture.className = 'picture';
     if (text.raster) {
@@ -616,7 +600,6 @@ function fillCardWith(card, k, text, medium) {
         picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of puzzle ${k + 1}`);
     }
     card.append(picture);
-    if (below.length > 0) card.append(textBlock('notes', below, `Notes of puzzle ${k + 1}`));
     const facts = document.createElement('p');
     facts.className = 'facts';
     facts.textContent = `${mapColumns(text.width, hex)} × ${text.height}, ` +
@@ -695,9 +678,10 @@ function downloadPuzzle(k) {
 }
 
 // The rows of a map too large for its card to hold them, from the worker.
-const mapsWanted = new Map();  // puzzle index -> callbacks waiting for its rows
+const mapsWanted = new Map();  // puzzle index -> callbacks waiting for its map
 
-function fullMapRows(k) {
+// The grid's rows and the map's rows as the text holds them.
+function fullMap(k) {
     return new Promise((resolve) => {
         if (!mapsWanted.has(k)) {
             mapsWanted.set(k, []);
@@ -709,9 +693,8 @@ function fullMapRows(k) {
 
 async function copyMap(k) {
     const mine = set;
-    const text = await puzzleText(k);
-    if (set !== mine) return;
-    const rows = text.rows ?? await fullMapRows(k);
+    // The text's own rows, "-" and "_" and all, not the grid's.
+    const { text: rows } = await fullMap(k);
     if (set !== mine) return;
     const map = `${rows.join('\n')}\n`;
     try {
@@ -738,10 +721,10 @@ async function openCard(k) {
     openPuzzle({
         number: k + 1,
         fileName: fileName(k),
-        title: cardTitle(text),
         text,
-        hex: drawsHexagons(),
-        fullRows: () => fullMapRows(k),
+        hex: drawsHexagons(text),
+        trioban: view.grid.value === 'auto' && text.variant === 'Trioban',
+        fullRows: () => fullMap(k).then(({ rows }) => rows),
         returnFocus() {
             if (before && before !== document.body && before.isConnected) {
                 before.focus();
@@ -830,6 +813,8 @@ function stopZip(reason) {
 
 function zipCancelled(zip) {
     const cancelled = `${set.stem}.zip was cancelled${zip.stopping ? `: ${zip.stopping}` : ''}.`;
+    // The refusal of the extension that stopped it may come after this.
+    set.cancelNote = zip.stopping ? cancelled : null;
     if (set.refused) setStatus('error', `${set.refused} ${cancelled}`);
     else setStatus('ready', cancelled);
 }
@@ -839,6 +824,7 @@ view.downloadAll.addEventListener('click', async () => {
     const mine = set;
     const zip = { extension: set.extension, asked: false, stopping: null };
     set.zip = zip;
+    set.cancelNote = null;
     showDownloadAll();
     const target = await zipTarget();
     if (set !== mine) return;
@@ -888,7 +874,7 @@ function receive(event) {
     } else if (message.type === 'texts') {
         receiveTexts(message);
     } else if (message.type === 'map') {
-        for (const resolve of mapsWanted.get(message.puzzle) || []) resolve(message.rows);
+        for (const resolve of mapsWanted.get(message.puzzle) || []) resolve(message);
         mapsWanted.delete(message.puzzle);
     } else if (message.type === 'file') {
         saveBlob(new Blob([message.bytes]), message.name);
@@ -951,28 +937,14 @@ view.file.addEventListener('change', () => {
     if (file) loadCollection(file, file.name);
 });
 
-// The extension typed, taken: the files renamed, or, while it cannot be
-// used, the error shown and no file offered until it is mended.
+// The extension typed, taken: the library names the files with it, or
+// refuses it, and then the error is shown and no file offered until it is
+// mended.
 function rename() {
-    const problem = extensionProblem();
-    if (!set) {
-        if (held && problem) setStatus('error', problem);
-        else if (held) loadCollection(held.source, held.inputName);
-        return;
-    }
-    if (set.loading) return;
-    const wasRefused = set.refused !== null;
-    set.refused = problem;
-    const extension = problem ? null : chosenExtension();
-    if (extension !== set.extension) stopZip('the extension changed');
-    if (problem || extension === set.extension) {
-        // Nothing to rename: the status, "Download all" and the cards' own
-        // downloads follow whether the extension can be used.
-        showSetStatus();
-        showSuggestion();
-        if (wasRefused !== (problem !== null)) layoutGrid();
-        return;
-    }
+    if (!set || set.loading) return;
+    const extension = chosenExtension();
+    if (extension === set.extension) return;
+    stopZip('the extension changed');
     set.extension = extension;
     worker.postMessage({ type: 'rename', id: set.id, extension });
 }

@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: MIT
-// A puzzle's map rows drawn as an SVG picture with the usual tiles. Every
+// A puzzle's grid drawn as an SVG picture with the usual tiles. Every
 // wall, goal, box, box on a goal, player and player on a goal is one <use>
-// element carrying its map character in data-cell and its place in the text
-// in data-row and data-col; floor has no character of its own. Sokoban and
-// Trioban maps are drawn on a square grid; Hexoban text puts a space after
-// every tile and shifts alternate rows by one column, so each text column
-// there is half a hexagon wide. The rows come cut by the library, and the
-// picture's size from the library's width and height of the map.
+// element carrying its grid character in data-cell and its place in the grid
+// in data-row and data-col; floor has no character of its own. Each puzzle
+// is drawn by its own variant: Sokoban and Trioban maps on a square grid,
+// Hexoban ones in hexagons, whose text puts a space after every tile and
+// shifts alternate rows by one column, so each text column there is half a
+// hexagon wide. The grid, its size and the variant come from the library;
+// what each cell is drawn as, from cell_kinds.js.
 'use strict';
 
-const TILES = {
-    '#': 'wall',
-    '.': 'goal',
-    '$': 'box',
-    '*': 'box-on-goal',
-    '@': 'player',
-    '+': 'player-on-goal',
-};
-const FLOOR = new Set([' ', '-', '_']);
+/* global cellKind, CELL_FLOOR, CELL_GOAL, CELL_WALL, CELL_TILE_NAMES */
 const HEX_HEIGHT = 4 / Math.sqrt(3);  // of a pointy-top hexagon two columns wide
 const HEX_ROW_STEP = HEX_HEIGHT * 0.75;
 
@@ -28,7 +21,7 @@ function floorCells(rows, hex) {
     const stack = [];
     rows.forEach((row, r) => {
         for (let c = 0; c < row.length; ++c) {
-            if ('.$*@+'.includes(row[c])) stack.push([r, c]);
+            if (cellKind(row[c]) >= CELL_GOAL) stack.push([r, c]);
         }
     });
     const steps = hex ? [[0, 2], [0, -2], [1, 1], [1, -1], [-1, 1], [-1, -1]]
@@ -36,16 +29,16 @@ function floorCells(rows, hex) {
     while (stack.length > 0) {
         const [r, c] = stack.pop();
         if (r < 0 || r >= rows.length || c < 0 || c >= rows[r].length) continue;
-        if (inside[r][c] || rows[r][c] === '#') continue;
+        if (inside[r][c] || cellKind(rows[r][c]) === CELL_WALL) continue;
         inside[r][c] = 1;
         for (const [dr, dc] of steps) stack.push([r + dr, c + dc]);
     }
     return inside;
 }
 
-// The SVG markup of a map: its rows as the library cuts them (without
-// their line ends), drawn in a box of the map's width and height as the
-// library gives them, with hexagons when hex is set.
+// The SVG markup of a map: its grid's rows, drawn in a box of the map's
+// width and height as the library gives them, with hexagons when hex is
+// set (the puzzle's variant is Hexoban).
 function drawMap(rows, { width: mapWidth, height: mapHeight, hex }, label) {
     const inside = floorCells(rows, hex);
     const prefix = hex ? 'cw-hex-' : 'cw-';
@@ -56,13 +49,15 @@ function drawMap(rows, { width: mapWidth, height: mapHeight, hex }, label) {
     rows.forEach((row, r) => {
         for (let c = 0; c < row.length; ++c) {
             const ch = row[c];
+            const kind = cellKind(ch);
+            const tile = kind === CELL_FLOOR ? null : CELL_TILE_NAMES[kind];
             const x = c;
             const y = hex ? r * HEX_ROW_STEP : r;
             const place = `x="${x}" y="${y.toFixed(3)}" width="${width}" height="${height.toFixed(3)}"`;
-            if (TILES[ch]) {
-                cells.push(`<use href="#${prefix}${TILES[ch]}" ${place} data-cell="${ch}" ` +
+            if (tile) {
+                cells.push(`<use href="#${prefix}${tile}" ${place} data-cell="${ch}" ` +
                            `data-row="${r}" data-col="${c}"/>`);
-            } else if (FLOOR.has(ch) && inside[r][c]) {
+            } else if (kind === CELL_FLOOR && inside[r][c]) {
                 floor.push(`<use href="#${prefix}floor" ${place}/>`);
             }
         }
@@ -71,13 +66,13 @@ function drawMap(rows, { width: mapWidth, height: mapHeight, hex }, label) {
     const viewWidth = Math.max(hex ? mapWidth + 1 : mapWidth, 1);
     const viewHeight = Math.max(hex ? (mapHeight - 1) * HEX_ROW_STEP + HEX_HEIGHT : mapHeight, 1);
     return `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
-           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet">` +
+           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet" data-grid="${hex ? 'hexagons' : 'squares'}">` +
            `<title>${label}</title>${floor.join('')}${cells.join('')}</svg>`;
 }
 
-// The colours of a raster picture's kinds of pixel (the worker's), from the
-// stylesheet: nothing, floor, wall, goal, box, box on a goal, player, player
-// on a goal.
+// The colours of the kinds of cell (cell_kinds.js) in a picture drawn as
+// pixels, from the stylesheet: nothing, floor, wall, goal, box, box on a
+// goal, player, player on a goal.
 const RASTER_COLOURS = [null, '--floor', '--wall', '--goal', '--box', '--box-on-goal', '--player', '--player'];
 
 function rasterColours() {
@@ -106,7 +101,8 @@ function drawRaster(raster, hex, label) {
     const viewWidth = columns * block;
     const viewHeight = rows * block * (hex ? HEX_ROW_STEP : 1);
     return `<svg xmlns="http://www.w3.org/2000/svg" role="img" viewBox="0 0 ${viewWidth} ` +
-           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet"><title>${label}</title>` +
+           `${viewHeight.toFixed(3)}" preserveAspectRatio="xMidYMid meet" data-grid="${hex ? 'hexagons' : 'squares'}">` +
+           `<title>${label}</title>` +
            `<image href="${canvas.toDataURL()}" width="${viewWidth}" height="${viewHeight.toFixed(3)}" ` +
            'preserveAspectRatio="none" style="image-rendering:pixelated"/></svg>';
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Playing one map, with no page around it: the player walks and pushes one
 // box at a time, every step can be undone and redone, and the map is solved
-// when every box stands on a goal. The map is kept as its text rows, so a
-// position reads back as the rows a collection would hold. On a square
-// grid the player steps one column or one row; in Hexoban's text layout a
-// tile stands in every other column and alternate rows are shifted by one,
-// so a step is two columns along a row or one column and one row aslant.
+// when every box stands on a goal. The map is the library's grid of the
+// puzzle and its player's cell, and a position reads back as grid rows.
+// On a square grid the player steps one column or one row; in Hexoban's
+// text layout a tile stands in every other column and alternate rows are
+// shifted by one, so a step is two columns along a row or one column and
+// one row aslant. What each cell is comes from cell_kinds.js.
 'use strict';
+
+/* global cellKind, cellHasBox, cellHasGoal, CELL_NOTHING, CELL_WALL, CELL_FLOOR, CELL_GOAL, CELL_BOX,
+   CELL_BOX_ON_GOAL, CELL_PLAYER, CELL_PLAYER_ON_GOAL, CELL_CHARACTERS */
 
 // Maps of up to this many cells (the longest row times the rows) are
 // played; the same budget draws a card's map tile by tile, so every map
@@ -32,21 +36,6 @@ function gameSteps(hex) {
     return hex ? HEX_STEPS : SQUARE_STEPS;
 }
 
-// How many boxes, goals and players the rows hold.
-function countCells(rows) {
-    const counts = { boxes: 0, goals: 0, players: 0 };
-    for (const row of rows) {
-        for (const ch of row) {
-            if (ch === '$' || ch === '*') ++counts.boxes;
-            if (ch === '.' || ch === '*' || ch === '+') ++counts.goals;
-            if (ch === '@' || ch === '+') ++counts.players;
-        }
-    }
-    return counts;
-}
-
-const MAP_CHARACTERS = new Set(['#', ' ', '-', '_', '.', '$', '*', '@', '+']);
-
 // Why a map of width by height cells is too large to be played, in words
 // that follow "it", or null: known from the map's size alone, before its
 // rows are at hand.
@@ -56,38 +45,44 @@ function tooLargeToPlay(width, height) {
            `${PLAY_CELL_LIMIT.toLocaleString('en-US')} a map can have to be played here`;
 }
 
-// Why the rows cannot be played, in words that follow "it", or null.
-function unplayableReason(rows) {
+// Why the grid cannot be played, in words that follow "it", or null. The
+// map's facts are the library's: players, boxes, and its one player's cell
+// (null with none or more than one).
+function unplayableReason(rows, { player, players, boxes, trioban }) {
     const width = rows.reduce((longest, row) => Math.max(longest, row.length), 0);
     const tooLarge = tooLargeToPlay(width, rows.length);
     if (tooLarge !== null) return tooLarge;
+    if (trioban) return 'is a Trioban puzzle, whose triangles this page does not play';
     for (const row of rows) {
         for (const ch of row) {
-            if (!MAP_CHARACTERS.has(ch)) return `holds '${ch}', which is no map character`;
+            if (cellKind(ch) === CELL_NOTHING) return `holds '${ch}', which is no map character`;
         }
     }
-    const { boxes, players } = countCells(rows);
     if (players === 0) return 'has no player';
-    if (players > 1) return `has ${players} players, and only one can be moved`;
+    if (player === null) return `has ${players} players, and only one can be moved`;
     if (boxes === 0) return 'has no box to push';
     return null;
 }
 
-// A game of the rows, or { playable: false, reason } for rows that cannot
-// be played. What lies under the boxes and the player is kept apart from
-// them: a wall, a goal, or the floor character the text had there (a
-// space where a box or the player stood at the start).
-function newGame(rows, hex) {
-    const reason = unplayableReason(rows);
+// What lies under a cell's box or player: a wall, a goal or floor.
+function groundOf(kind) {
+    if (cellHasGoal(kind)) return CELL_CHARACTERS[CELL_GOAL];
+    return CELL_CHARACTERS[kind === CELL_WALL ? CELL_WALL : CELL_FLOOR];
+}
+
+// A game of the library's grid rows (one character a cell) and facts
+// ({ player, players, boxes, trioban }), or { playable: false, reason } for
+// a map that cannot be played. What lies under the boxes and the player is
+// kept apart from them.
+function newGame(rows, facts, hex) {
+    const reason = unplayableReason(rows, facts);
     if (reason !== null) return { playable: false, reason };
-    const under = rows.map((row) => [...row].map((ch) => {
-        if (ch === '*' || ch === '+') return '.';
-        return ch === '$' || ch === '@' ? ' ' : ch;
-    }));
+    const under = rows.map((row) => [...row].map((ch) => groundOf(cellKind(ch))));
     const game = {
         playable: true,
         hex,
         start: rows.slice(),
+        startPlayer: [facts.player.row, facts.player.column],
         under,
         boxes: null,
         player: null,
@@ -102,11 +97,8 @@ function newGame(rows, hex) {
 }
 
 function placeStart(game) {
-    game.boxes = game.start.map((row) => [...row].map((ch) => ch === '$' || ch === '*'));
-    game.start.forEach((row, r) => {
-        const c = [...row].findIndex((ch) => ch === '@' || ch === '+');
-        if (c >= 0) game.player = [r, c];
-    });
+    game.boxes = game.start.map((row) => [...row].map((ch) => cellHasBox(cellKind(ch))));
+    game.player = game.startPlayer.slice();
     game.moves = 0;
     game.pushes = 0;
 }
@@ -115,7 +107,7 @@ function placeStart(game) {
 // the player stays within the text.
 function isOpen(game, r, c) {
     const row = game.under[r];
-    return row !== undefined && c >= 0 && c < row.length && row[c] !== '#';
+    return row !== undefined && c >= 0 && c < row.length && row[c] !== CELL_CHARACTERS[CELL_WALL];
 }
 
 function hasBox(game, r, c) {
@@ -188,20 +180,20 @@ function gameSolved(game) {
     for (let r = 0; r < game.boxes.length; ++r) {
         for (let c = 0; c < game.boxes[r].length; ++c) {
             if (!game.boxes[r][c]) continue;
-            if (game.under[r][c] !== '.') return false;
+            if (game.under[r][c] !== CELL_CHARACTERS[CELL_GOAL]) return false;
             ++boxes;
         }
     }
     return boxes > 0;
 }
 
-// The position as map rows, each as long as it was at the start.
+// The position as grid rows, each as long as it was at the start.
 function gameRows(game) {
     const [pr, pc] = game.player;
     return game.under.map((row, r) => row.map((ground, c) => {
-        const goal = ground === '.';
-        if (r === pr && c === pc) return goal ? '+' : '@';
-        if (game.boxes[r][c]) return goal ? '*' : '$';
+        const goal = ground === CELL_CHARACTERS[CELL_GOAL];
+        if (r === pr && c === pc) return CELL_CHARACTERS[goal ? CELL_PLAYER_ON_GOAL : CELL_PLAYER];
+        if (game.boxes[r][c]) return CELL_CHARACTERS[goal ? CELL_BOX_ON_GOAL : CELL_BOX];
         return ground;
     }).join(''));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The opened card: one puzzle large in a modal dialog, with its whole
-// title, comments and notes, its file name and facts, and its map to play
+// The opened card: one puzzle large in a modal dialog, with its title and
+// author as the library reads them, its lines above and below the map as
+// they stand, its problems, identity, file name and facts, and its map to
+// play, by its own variant
 // (player.js keeps the game). A map of up to PLAY_CELL_LIMIT cells is drawn
 // in tiles, as on the cards, and each step redraws the tiles it changes; a
 // larger one is shown whole as one canvas picture, a pixel or a block of
@@ -8,13 +10,13 @@
 // told when it closes.
 'use strict';
 
-/* global drawMap, drawRaster, mapColumns, rasterColours, HEX_HEIGHT, HEX_ROW_STEP, TILES, PLAY_CELL_LIMIT,
-   countCells, newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, gameSolved, gameSteps,
-   tooLargeToPlay */
+/* global drawMap, drawRaster, mapColumns, rasterColours, HEX_HEIGHT, HEX_ROW_STEP, PLAY_CELL_LIMIT,
+   newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, gameSolved, gameSteps, tooLargeToPlay,
+   cellKind, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_TILE_NAMES */
 
 const openedView = Object.fromEntries(
     ['opened', 'opened-number', 'opened-file', 'opened-close', 'opened-board', 'opened-text', 'opened-title',
-     'opened-comments', 'opened-notes', 'opened-facts', 'opened-play', 'opened-counts', 'opened-solved',
+     'opened-author', 'opened-problems', 'opened-identity', 'opened-comments', 'opened-notes', 'opened-facts', 'opened-play', 'opened-counts', 'opened-solved',
      'opened-undo', 'opened-redo', 'opened-reset', 'opened-pad', 'opened-keys', 'opened-unplayable']
         .map((id) => [id.replace(/^opened-?/, '') || 'dialog', document.getElementById(id)]));
 
@@ -79,6 +81,20 @@ function fillPad(hex) {
     }));
 }
 
+// A badge for each problem the library finds, with its name on it and its
+// words for people as its tooltip and label.
+function problemBadges(problems) {
+    return problems.map(({ name, text }) => {
+        const badge = document.createElement('li');
+        badge.className = 'problem';
+        badge.dataset.problem = name;
+        badge.textContent = name;
+        badge.title = text;
+        badge.setAttribute('aria-label', text);
+        return badge;
+    });
+}
+
 function plural(n, one, many) {
     return `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
 }
@@ -88,27 +104,32 @@ function showLines(block, lines) {
     block.querySelector('pre').textContent = lines.join('\n');
 }
 
-function showFacts(goals) {
+function showFacts() {
     const { text, hex } = opened;
-    const facts = [`${mapColumns(text.width, hex)} × ${text.height}`, plural(text.boxes, 'box', 'boxes')];
-    if (goals !== null) facts.push(plural(goals, 'goal', 'goals'));
-    openedView.facts.textContent = facts.join(', ');
+    openedView.facts.textContent = [`${mapColumns(text.width, hex)} × ${text.height}`,
+                                    plural(text.boxes, 'box', 'boxes'), plural(text.goals, 'goal', 'goals')].join(', ');
 }
 
-// card: { number, fileName, title, text (the card's data from the worker),
-// hex, fullRows (a promise of every row of the map), returnFocus }.
+// card: { number, fileName, text (the card's data from the worker), hex
+// (drawn and played in hexagons), trioban (drawn as its own variant, which
+// is Trioban), fullRows (a promise of every row of the grid), returnFocus }.
 function openPuzzle(card) {
     // The page behind a modal dialog is inert: nothing opens a second one.
     if (openedView.dialog.open) return;
     opened = { ...card, rows: null, game: null, drawn: null, tiles: null };
-    const { number, fileName, title, text } = card;
+    const { number, fileName, text } = card;
     openedView.number.textContent = `Puzzle ${number}`;
     openedView.file.textContent = fileName;
-    openedView.title.textContent = title ?? '';
-    openedView.title.hidden = title === undefined;
-    showLines(openedView.comments, text.above.slice(1));
+    openedView.title.textContent = text.title ?? '';
+    openedView.title.hidden = text.title === null;
+    openedView.author.textContent = text.author === null ? '' : `by ${text.author}`;
+    openedView.author.hidden = text.author === null;
+    openedView.problems.replaceChildren(...problemBadges(text.problems));
+    openedView.identity.textContent = `Identity ${text.identity}`;
+    openedView.dialog.dataset.variant = text.variant;
+    showLines(openedView.comments, text.above);
     showLines(openedView.notes, text.below);
-    showFacts(null);
+    showFacts();
     openedView.play.hidden = true;
     openedView.unplayable.textContent = '';
     clearBoard();
@@ -149,14 +170,15 @@ function showUnplayable(reason) {
 
 function showMap(rows) {
     opened.rows = rows;
-    showFacts(countCells(rows).goals);
     const width = rows.reduce((longest, row) => Math.max(longest, row.length), 0);
     if (width * rows.length > PLAY_CELL_LIMIT) {
         showUnplayable(tooLargeToPlay(width, rows.length));
         drawWholeMap();
         return;
     }
-    const game = newGame(rows, opened.hex);
+    const { text } = opened;
+    const game = newGame(rows, { player: text.player, players: text.players, boxes: text.boxes,
+                                 trioban: opened.trioban }, opened.hex);
     if (!game.playable) {
         showUnplayable(game.reason);
         drawTiles(rows, `Map of puzzle ${opened.number}`);
@@ -221,7 +243,8 @@ function redrawChanged(drawn, rows) {
             const use = opened.tiles.get(`${r},${c}`);
             if (!use) return false;
             const ch = rows[r][c];
-            const tile = TILES[ch];
+            const kind = cellKind(ch);
+            const tile = kind === CELL_FLOOR ? null : CELL_TILE_NAMES[kind];
             use.setAttribute('href', prefix + (tile ?? 'floor'));
             if (tile) {
                 Object.assign(use.dataset, { cell: ch, row: String(r), col: String(c) });
@@ -271,7 +294,6 @@ function command(what) {
 // that share a pixel shown; a goal, box or player in a block large enough
 // is drawn inset on its floor. Floor is what lies between a row's first and
 // last wall. The canvas has no more than WHOLE_MAP_SIDE pixels a side.
-const WHOLE_MAP_KIND = { ' ': 1, '-': 1, '_': 1, '#': 2, '.': 3, '$': 4, '*': 5, '@': 6, '+': 7 };
 const WHOLE_MAP_SIDE = 2048;
 
 function drawWholeMap() {
@@ -296,18 +318,19 @@ function drawWholeMap() {
         }
     };
     rows.forEach((row, r) => {
-        const firstWall = row.indexOf('#');
-        const lastWall = row.lastIndexOf('#');
+        const kindsOfRow = Array.from(row, cellKind);
+        const firstWall = kindsOfRow.indexOf(CELL_WALL);
+        const lastWall = kindsOfRow.lastIndexOf(CELL_WALL);
         const y0 = Math.min(lines - 1, Math.floor(r * rowStep * scale));
         const y1 = Math.min(lines, Math.max(y0 + 1, Math.floor((r + 1) * rowStep * scale)));
         for (let c = 0; c < row.length; ++c) {
-            let kind = WHOLE_MAP_KIND[row[c]] ?? 0;
-            if (kind === 1 && (c < firstWall || c > lastWall)) kind = 0;
-            if (kind === 0) continue;
+            let kind = kindsOfRow[c];
+            if (kind === CELL_FLOOR && (c < firstWall || c > lastWall)) kind = CELL_NOTHING;
+            if (kind === CELL_NOTHING) continue;
             const x0 = Math.min(columns - 1, Math.floor(c * scale));
             const x1 = Math.min(columns, Math.max(x0 + 1, Math.floor((c + cellWidth) * scale)));
-            const inset = kind >= 3 ? Math.floor(Math.min(x1 - x0, y1 - y0) / 5) : 0;
-            if (inset > 0) fill(x0, x1, y0, y1, 1);
+            const inset = kind >= CELL_GOAL ? Math.floor(Math.min(x1 - x0, y1 - y0) / 5) : 0;
+            if (inset > 0) fill(x0, x1, y0, y1, CELL_FLOOR);
             fill(x0 + inset, x1 - inset, y0 + inset, y1 - inset, kind);
         }
     });

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The page's worker: it holds the collection in the cratewise package (the
 // library, in WebAssembly), reads from it every fact the page shows (the
-// header, each puzzle's lines, its map's rows and facts, every file's name
-// and bytes), narrows the puzzles for the filter, and writes the zip, so
+// header, each puzzle's lines, title, author, grid, player, variant,
+// problems and identity, every file's name and bytes), narrows the puzzles
+// for the filter, and writes the zip, so
 // that the page itself never waits on any of it. The package decides
 // everything about groups, lines, the header, names, files and the zip;
 // this file only asks and moves what it is given.
-import { Format, load as loadCollection, OutOfMemory } from 'cratewise';
+import { DEFAULT_EXTENSION, Format, load as loadCollection, OutOfMemory, Variant } from 'cratewise';
 import { decodeLine, latin1, shownLine } from './text.js';
+
+/* global CELL_KIND_OF_BYTE, CELL_FLOOR, CELL_NOTHING, CELL_WALL */
 
 const PROGRESS_INTERVAL_MS = 100;
 // Pieces of the zip are put into its Blob this many bytes at a time, so
@@ -33,19 +36,26 @@ function freeInput() {
     input = null;
 }
 
-// Whether every map of the set is written in Hexoban's layout; the first
-// map that is not settles it.
-function hexobanLayout(puzzles) {
+// Whether every puzzle of the set is Hexoban, as the library reads each;
+// the first that is not settles it.
+function allHexoban(puzzles) {
     if (puzzles.length === 0) return false;
-    for (const puzzle of puzzles) if (!puzzle.isHexoban) return false;
+    for (const puzzle of puzzles) if (puzzle.variant !== Variant.HEXOBAN) return false;
     return true;
 }
 
 // The files' names, and the size of their zip, which the page needs to
-// know before the zip is asked for.
-function names(collection, extension) {
+// know before the zip is asked for; none when the library finds that the
+// extension gives names that cannot be written (extension null: the
+// default one).
+function names(collection, typed) {
+    const extension = typed ?? DEFAULT_EXTENSION;
+    const stem = collection.stem;
+    if (collection.puzzles.length > 0 && !collection.extensionIsSafe(extension)) {
+        return { safe: false, extension: typed, names: new Uint8Array(0), nameLength: 0, nameStride: 1, stem, zipSize: 0 };
+    }
     const table = collection.fileNameTable(extension);
-    return { names: table.bytes, nameLength: table.length, nameStride: table.stride, stem: collection.stem,
+    return { safe: true, extension: typed, names: table.bytes, nameLength: table.length, nameStride: table.stride, stem,
              zipSize: collection.splits ? collection.zipSize(extension) : 0 };
 }
 
@@ -73,7 +83,7 @@ async function load(id, source, inputName, extension) {
         return;
     }
     mine.collection = collection;
-    const hexoban = hexobanLayout(collection.puzzles);
+    const hexoban = allHexoban(collection.puzzles);
     const analysed = performance.now();
     const named = names(collection, extension);
     const header = collection.header;
@@ -91,7 +101,7 @@ function rename(id, extension) {
     if (!loaded(id)) return;
     input.extension = extension;
     const named = names(input.collection, extension);
-    postMessage({ type: 'names', id, extension, ...named }, [named.names.buffer]);
+    postMessage({ type: 'names', id, ...named }, [named.names.buffer]);
 }
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
@@ -150,21 +160,13 @@ const RASTER_SIDE = 256;
 // high as it is wide: a map of 200,000 by 3 is shown by its first columns,
 // which can be seen, rather than whole as a line a hundredth of a pixel high.
 const RASTER_SHAPE = 6;
-// What a raster pixel shows, the later the more it is worth showing when
-// a pixel stands for several cells: nothing, floor, wall, goal, box, box
-// on a goal, player, player on a goal.
-const RASTER_KIND = new Uint8Array(256);
-[[' ', 1], ['-', 1], ['_', 1], ['#', 2], ['.', 3], ['$', 4], ['*', 5], ['@', 6], ['+', 7]]
-    .forEach(([ch, kind]) => { RASTER_KIND[ch.charCodeAt(0)] = kind; });
-const RASTER_FLOOR = 1;
-const WALL = '#'.charCodeAt(0);
 
 // The raster picture of a map of width by height cells: the part of it
 // shown (all, or its first columns or rows when it is far wider than high
 // or the other way), each pixel a square of `block` cells showing the most
-// telling of them. Floor is drawn between a row's first and last wall, so
-// the outside of the walls mostly stays empty, in time linear in the map's
-// bytes whatever its size.
+// telling of them (cell_kinds.js numbers the kinds so). Floor is drawn
+// between a row's first and last wall, so the outside of the walls mostly
+// stays empty, in time linear in the map's cells whatever its size.
 function mapRaster(puzzle, width, height) {
     const shownWidth = Math.min(width, height * RASTER_SHAPE);
     const shownHeight = Math.min(height, width * RASTER_SHAPE);
@@ -172,16 +174,16 @@ function mapRaster(puzzle, width, height) {
     const columns = Math.max(1, Math.ceil(shownWidth / block));
     const rows = Math.max(1, Math.ceil(shownHeight / block));
     const kinds = new Uint8Array(columns * rows);
-    const mapRows = puzzle.mapRows;
-    for (let r = 0; r < mapRows.length && r < shownHeight; ++r) {
-        const text = mapRows[r];
-        const firstWall = text.indexOf(WALL);
-        const lastWall = text.lastIndexOf(WALL);
+    const grid = puzzle.grid;
+    for (let r = 0; r < grid.length && r < shownHeight; ++r) {
+        const row = grid[r].map((byte) => CELL_KIND_OF_BYTE[byte]);
+        const firstWall = row.indexOf(CELL_WALL);
+        const lastWall = row.lastIndexOf(CELL_WALL);
         const at = Math.floor(r / block) * columns;
-        const length = Math.min(text.length, shownWidth);
+        const length = Math.min(row.length, shownWidth);
         for (let c = 0; c < length; ++c) {
-            let kind = RASTER_KIND[text[c]];
-            if (kind === RASTER_FLOOR && (c < firstWall || c > lastWall)) kind = 0;
+            let kind = row[c];
+            if (kind === CELL_FLOOR && (c < firstWall || c > lastWall)) kind = CELL_NOTHING;
             const pixel = at + Math.floor(c / block);
             if (kind > kinds[pixel]) kinds[pixel] = kind;
         }
@@ -189,42 +191,49 @@ function mapRaster(puzzle, width, height) {
     return { columns, rows, block, shownWidth, shownHeight, kinds };
 }
 
-// What the cards of a page of puzzles show, in one answer: for each, the
-// lines above and below its map, its map rows and the map's facts.
+const shownOrNull = (bytes) => (bytes === null ? null : shownLine(bytes));
+
+// What the cards of a page of puzzles show, in one answer: for each, its
+// title and author, the lines above and below its map as they stand, its
+// grid (the library's, one Latin-1 character a cell) and player, the map's
+// facts, its variant, its problems and its identity.
 function texts(id, wanted, print) {
     if (!loaded(id)) return;
     const { puzzles } = input.collection;
     const cards = Array.from(wanted, (k) => {
         const puzzle = puzzles.at(k);
         const { width, height } = puzzle;
-        // A map over the budget comes as its raster picture alone; its rows
-        // are asked for when it is copied or opened.
+        // A map over the budget comes as its raster picture alone; its grid
+        // is asked for when it is copied or opened.
         const small = width * height <= CELL_BUDGET;
         return {
+            title: shownOrNull(puzzle.title),
+            author: shownOrNull(puzzle.author),
             above: puzzle.lines('above_map', { trimBlank: true }).map(shownLine),
-            rows: small ? puzzle.mapRows.map(latin1) : null,
+            rows: small ? puzzle.grid.map(latin1) : null,
+            player: puzzle.player,
             raster: small ? null : mapRaster(puzzle, width, height),
             below: puzzle.lines('below_map', { trimBlank: true }).map(shownLine),
             width,
             height,
             boxes: puzzle.boxes,
+            goals: puzzle.goals,
+            players: puzzle.players,
+            variant: puzzle.variantName,
+            hex: puzzle.variant === Variant.HEXOBAN,
+            problems: puzzle.problemNames.map((name, i) => ({ name, text: puzzle.problemTexts[i] })),
+            identity: puzzle.identity,
         };
     });
     postMessage({ type: 'texts', id, puzzles: wanted, cards, print });
 }
 
-// The map rows of puzzle k, whatever its size (map bytes are ASCII).
+// The grid of puzzle k, whatever its size, and the map's rows as the text
+// holds them, for copying.
 function map(id, k) {
     if (!loaded(id) || k >= input.collection.puzzles.length) return;
-    postMessage({ type: 'map', id, puzzle: k, rows: input.collection.puzzles.at(k).mapRows.map(latin1) });
-}
-
-// The name of a file that is handed out alone: never one with a part that
-// a browser would take for a folder. (The zip refuses such names itself.)
-function entryName(puzzle, extension) {
-    const name = puzzle.fileName(extension);
-    if (/[/\\\0]/.test(name)) throw new Error(`'${name}' cannot be a file's name.`);
-    return name;
+    const puzzle = input.collection.puzzles.at(k);
+    postMessage({ type: 'map', id, puzzle: k, rows: puzzle.grid.map(latin1), text: puzzle.mapRows.map(latin1) });
 }
 
 // One puzzle's file, as the library gives its bytes.
@@ -232,7 +241,8 @@ function file(id, k) {
     if (!loaded(id) || !input.collection.splits || k >= input.collection.puzzles.length) return;
     const puzzle = input.collection.puzzles.at(k);
     const bytes = puzzle.fileBytes();
-    postMessage({ type: 'file', id, puzzle: k, name: entryName(puzzle, input.extension), bytes }, [bytes.buffer]);
+    const name = puzzle.fileName(input.extension ?? DEFAULT_EXTENSION);
+    postMessage({ type: 'file', id, puzzle: k, name, bytes }, [bytes.buffer]);
 }
 
 class TooLarge extends Error {}
@@ -250,7 +260,7 @@ async function buildZip(id, target, extension) {
     const count = collection.puzzles.length;
     let reported = started;
     const mine = { id, cancelled: false, reader: null, writable: null };
-    const stream = collection.zipStream(extension, {
+    const stream = collection.zipStream(extension ?? DEFAULT_EXTENSION, {
         onProgress: (done) => {
             const now = performance.now();
             if (!mine.cancelled && now - reported > PROGRESS_INTERVAL_MS) {
@@ -297,7 +307,8 @@ async function buildZip(id, target, extension) {
             }
             if (blob.size !== written) throw new TooLarge();
         }
-        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: `${collection.stem}.zip`, extension,
+        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: `${collection.stem}.zip`,
+                      extension: extension ?? DEFAULT_EXTENSION,
                       files: count, bytes: written, milliseconds: performance.now() - started });
     } catch (error) {
         mine.reader?.cancel().catch(() => {});

@@ -166,12 +166,20 @@ async function waitForState(page, state) {
     return status(page);
 }
 
+async function waitForStatus(page, expected) {
+    await page.waitForFunction((text) => document.querySelector('#status').textContent === text,
+                               { timeout: 10_000 }, expected.text);
+    return status(page);
+}
+
 async function waitForFirstName(page, name) {
     await page.waitForFunction((name) => document.querySelector('[data-puzzle="1"]')?.dataset.fileName === name,
                                { timeout: 10_000 }, name);
 }
 
-const refusal = (extension) => `The extension '${extension}' cannot be part of a file name: it holds '/'.`;
+// What the page says of an extension the library refuses.
+const refusal = (extension) => `The extension '${extension}' cannot be part of a file name: the files' names ` +
+    'would hold a \'/\', a \\ or a NUL character, or be longer than 255 bytes.';
 
 test('an extension that cannot be part of a file name takes every download away until it is mended', TIMEOUT,
      () => withPage(async (session, page) => {
@@ -205,9 +213,11 @@ describe('answers that come after the extension changed', () => {
              await page.evaluate(() => window.holdAnswers(['names']));
              await setExtension(page, 'tsb');
              await page.waitForFunction(() => window.heldAnswers() === 1, { timeout: 10_000 });
+             // The library's refusal of the next comes as names too, after those for tsb.
              await setExtension(page, '../x');
-             await waitForState(page, 'error');
+             await page.waitForFunction(() => window.heldAnswers() === 2, { timeout: 10_000 });
              await page.evaluate(() => window.releaseAnswers());
+             await waitForState(page, 'error');
              await nextFrames(page);
              assert.deepEqual(await status(page), { state: 'error', text: refusal('../x') });
              assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
@@ -306,11 +316,10 @@ describe('the extension field', () => {
 
     test('quotes what was typed, and the message goes once the field is mended', TIMEOUT,
          () => withPage(async (session, page) => {
-             // Typed before the file is chosen: the file waits for a usable extension.
+             // Typed before the file is chosen: the file is read, and offers no file until it is mended.
              await setExtension(page, '../x');
              await chooseFile(page, sampler);
-             assert.deepEqual(await waitForState(page, 'error'),
-                              { state: 'error', text: 'The extension \'../x\' cannot be part of a file name: it holds \'/\'.' });
+             assert.deepEqual(await waitForState(page, 'error'), { state: 'error', text: refusal('../x') });
              assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
              await setExtension(page, 'tsb');
              assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
@@ -318,8 +327,7 @@ describe('the extension field', () => {
 
              // Typed once the file is shown.
              await setExtension(page, '.a\\b');
-             assert.deepEqual(await waitForState(page, 'error'),
-                              { state: 'error', text: 'The extension \'.a\\b\' cannot be part of a file name: it holds \'\\\'.' });
+             assert.deepEqual(await waitForState(page, 'error'), { state: 'error', text: refusal('.a\\b') });
              assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
              await setExtension(page, '.hsb');
              assert.deepEqual(await waitForState(page, 'done'), { state: 'done', text: 'sampler.txt 6 puzzles.' });
@@ -334,8 +342,7 @@ describe('the extension field', () => {
         for (const extension of ['\\..\\..\\x', 'a\\b', '\\', '/', 'x/../y', '../..']) {
             await setExtension(page, extension);
             const state = await waitForState(page, 'error');
-            assert.equal(state.text.startsWith(`The extension '${extension}' cannot be part of a file name: it holds '`), true,
-                         state.text);
+            assert.equal(state.text, refusal(extension));
             assert.equal(await page.$eval('#download-all', (b) => b.disabled), true, extension);
             await page.$eval('#download-all', (b) => b.click());
             assert.equal((await status(page)).state, 'error', `no zip for '${extension}'`);
@@ -368,11 +375,8 @@ describe('the extension field', () => {
                  assert.notEqual(failure.status, 0);
                  assert.match(failure.stdout, /File name too long/);
                  await setExtension(page, extension);
-                 const name = `sampler_1.${extension}`;
-                 await waitForFirstName(page, name);
-                 const state = await status(page);
-                 assert.equal(state.state, 'error');
-                 assert.equal(state.text.startsWith(`File name too long: ${name} (256 bytes`), true, state.text);
+                 const refused = { state: 'error', text: refusal(extension) };
+                 assert.deepEqual(await waitForStatus(page, refused), refused);
                  assert.equal(await page.$eval('#download-all', (b) => b.disabled), true);
                  await readAllCards(page);
                  assert.equal(await downloadButtons(page), 0, 'no file offered');

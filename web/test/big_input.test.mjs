@@ -72,7 +72,7 @@ for (const [width, height, label] of [[1000, 1000, '1000 × 1000 map, drawn as o
                 title: card.querySelector('.title').textContent,
             }));
             assert.deepEqual(big, { label, cells: 0, images: 1, facts: `${width} × ${height}, 1 box`,
-                                    title: '; big one' });
+                                    title: 'big one' });
             // The small map is still drawn cell by cell, as the model reads it.
             const cards = await readAllCards(page);
             const model = referenceMaps(input);
@@ -116,7 +116,7 @@ test('a line of megabytes is shown cut, with its length', TIMEOUT, async () => {
         const line = shown(model.puzzles[1].above[0]);
         assert.equal(line.length, length, 'the model reads the long line as the second puzzle\'s title');
         assert.equal(cards[1].title, `${'x'.repeat(300)}… (3,000,000 characters)`);
-        assert.equal(cards[1].notes, 'short note');
+        assert.equal(cards[1].notes, null, 'the notes are the opened card\'s');
         const inDocument = await page.evaluate(() => document.documentElement.outerHTML.length);
         assert.ok(inDocument < 1_000_000, `the document holds ${inDocument} characters`);
         await zipEqualsTool(session, input, name);

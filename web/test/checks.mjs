@@ -49,21 +49,27 @@ export function cellDifferences(card, rows, hex) {
     return differences;
 }
 
+// The lines above and below a puzzle's map as the opened card shows them:
+// as they stand, less the blank lines at either end.
+export function openedLines(puzzle) {
+    return { above: withoutBlankEnds(puzzle.above, puzzle.aboveBlank).join('\n'),
+             notes: withoutBlankEnds(puzzle.below, puzzle.belowBlank).join('\n') };
+}
+
 // Every difference between a card and the model's puzzle: number, file
-// name, title, comments, notes, size, box count and the drawn map.
+// name, title and author (the key model's), size, box count and the drawn
+// map. The lines as they stand are the opened card's, not the card's.
 export function cardDifferences(card, puzzle, fileName, hex) {
     const differences = [];
     const problem = (what, expected, found) =>
         differences.push(`puzzle ${card.puzzle}: ${what} ${JSON.stringify(found)}, expected ${JSON.stringify(expected)}`);
     if (card.svgs !== 1) problem('pictures', 1, card.svgs);
     if (card.fileName !== fileName) problem('file name', fileName, card.fileName);
-    const above = withoutBlankEnds(puzzle.above, puzzle.aboveBlank);
-    const below = withoutBlankEnds(puzzle.below, puzzle.belowBlank);
-    if (card.title !== (above.length > 0 ? above[0] : null)) problem('title', above[0] ?? null, card.title);
-    const comments = above.length > 1 ? above.slice(1).join('\n') : null;
-    if (card.comments !== comments) problem('comments', comments, card.comments);
-    const notes = below.length > 0 ? below.join('\n') : null;
-    if (card.notes !== notes) problem('notes', notes, card.notes);
+    const title = puzzle.title === null ? null : shown(puzzle.title);
+    if (card.title !== title) problem('title', title, card.title);
+    const author = puzzle.author === null ? null : `by ${shown(puzzle.author)}`;
+    if (card.author !== author) problem('author', author, card.author);
+    if (card.comments !== null || card.notes !== null) problem('raw lines', null, [card.comments, card.notes]);
     // The width is the longest row in bytes, trailing spaces and floor
     // included; a Hexoban row has a tile in every other column.
     let width = 0;

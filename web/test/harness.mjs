@@ -233,6 +233,7 @@ export async function readDrawnCards(page, { atLeastOne = false, timeout = 30_00
         puzzle: Number(card.dataset.puzzle),
         fileName: card.dataset.fileName ?? null,
         title: card.querySelector('.title')?.textContent ?? null,
+        author: card.querySelector('.author')?.textContent ?? null,
         comments: card.querySelector('.comments')?.textContent ?? null,
         notes: card.querySelector('.notes')?.textContent ?? null,
         facts: card.querySelector('.facts')?.textContent ?? null,
@@ -304,8 +305,9 @@ export function runTool(input, name, extension) {
 }
 
 // The reference model's reading of each puzzle (tests/reference_model.h):
-// its lines above the map, map rows and lines below, and which of the lines
-// above and below are blank to the model.
+// its lines above the map, map rows and lines below, which of the lines
+// above and below are blank to the model, and its title and author as the
+// plain key model reads them (tests/key_model.h).
 // With first and last, only those puzzles (numbered from 1) are read out.
 export function referenceMaps(input, first, last) {
     const range = first === undefined ? [] : [String(first), String(last)];
@@ -319,7 +321,9 @@ export function referenceMaps(input, first, last) {
         first: model.first,
         puzzles: model.puzzles.map((p) => ({ above: p.above.map(bytes), map: p.map.map(bytes),
                                                below: p.below.map(bytes), aboveBlank: p.aboveBlank,
-                                               belowBlank: p.belowBlank })),
+                                               belowBlank: p.belowBlank,
+                                               title: p.title === null ? null : bytes(p.title),
+                                               author: p.author === null ? null : bytes(p.author) })),
     };
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's layout and the help it gives around the cards: the grid at a
 // wide and two narrow windows, a long file name cut in its middle and shown
-// whole, a title taken from the notes, the notice for a UTF-16 or binary
+// whole, a title taken from a "Title:" line, the notice for a UTF-16 or binary
 // file, the extension's hint, going to a puzzle of a large set, every
 // puzzle on paper, and the fields' colours.
 import assert from 'node:assert/strict';
@@ -169,7 +169,7 @@ test('a long file name is cut in its middle on the card, its number in sight, an
          await page.screenshot({ path: join(webBuild, 'layout-file-name.png') });
      }));
 
-test('the card\'s title is the first line above the map, or else a "Title:" line of its notes', TIMEOUT,
+test('the card\'s title is the first "Title:" value, else the first plain line above the map', TIMEOUT,
      () => withPage(async (session, page) => {
          const path = written('titles.txt', [
              'Header', '', 'First above', 'a comment', '#####', '#@$.#', '#####', 'Title: not this one', '',
@@ -181,7 +181,7 @@ test('the card\'s title is the first line above the map, or else a "Title:" line
          await drawn(page);
          const titles = await page.$$eval('[data-puzzle]', (cards) => cards.map((card) => [
              card.dataset.puzzle, card.querySelector('.title')?.textContent ?? null]));
-         assert.deepEqual(titles, [['1', 'First above'], ['2', 'Title: From the notes'], ['3', null]]);
+         assert.deepEqual(titles, [['1', 'not this one'], ['2', 'From the notes'], ['3', null]]);
      }));
 
 describe('a file that is not plain text', () => {

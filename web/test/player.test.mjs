@@ -10,13 +10,31 @@ import vm from 'node:vm';
 import { HEX_PUSHES, HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
 const TIMEOUT = { timeout: 10_000 };
-const source = readFileSync(new URL('../page/player.js', import.meta.url), 'utf8');
+// The game reads cells as the page does (cell_kinds.js comes first on the page).
+const source = ['../page/cell_kinds.js', '../page/player.js']
+    .map((file) => readFileSync(new URL(file, import.meta.url), 'utf8')).join('\n');
 const { newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, gameSolved, PLAY_CELL_LIMIT } =
     vm.runInNewContext(`${source}\n;({ newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, ` +
                        'gameSolved, PLAY_CELL_LIMIT })');
 
+// What the library gives the game beside the grid, read here from rows
+// written by hand: the players and boxes, and the one player's cell.
+function factsOf(rows) {
+    let players = 0;
+    let boxes = 0;
+    let player = null;
+    rows.forEach((row, r) => [...row].forEach((ch, c) => {
+        if (ch === '@' || ch === '+') {
+            ++players;
+            player = { row: r, column: c };
+        }
+        if (ch === '$' || ch === '*') ++boxes;
+    }));
+    return { players, boxes, player: players === 1 ? player : null, trioban: false };
+}
+
 function playable(rows, hex = false) {
-    const game = newGame(rows, hex);
+    const game = newGame(rows, factsOf(rows), hex);
     assert.equal(game.playable, true, game.reason);
     return game;
 }
@@ -64,9 +82,9 @@ describe('walking and pushing on a square grid', () => {
          ['######', '#@$$ #', '######'], 0, 0, [null]],
         ['a box pushed onto a box on a goal does not move', ['######', '#@$* #', '######'], ['right'],
          ['######', '#@$* #', '######'], 0, 0, [null]],
-        ['a push up, and floor written as - and _ stays as it was where the player walks',
-         ['#####', '#-.-#', '#_$_#', '#-@-#', '#####'], ['up', 'left', 'down', 'right'],
-         ['#####', '#-*-#', '#_ _#', '#-@-#', '#####'], 4, 1, ['pushed', 'moved', 'moved', 'moved']],
+        // The library's grid writes all floor as spaces: a "-" is no cell of it.
+        ['a push up, then a walk round', ['#####', '# . #', '# $ #', '# @ #', '#####'], ['up', 'left', 'down', 'right'],
+         ['#####', '# * #', '#   #', '# @ #', '#####'], 4, 1, ['pushed', 'moved', 'moved', 'moved']],
         ['the end of a short row and the map\'s edge stop the player', ['#   ', '#@', '#$ '],
          ['right', 'up', 'right', 'right', 'up', 'right', 'down'], ['#  @', '# ', '#$ '], 3, 0,
          [null, 'moved', 'moved', 'moved', null, null, null]],
@@ -210,12 +228,14 @@ describe('maps that cannot be played', () => {
         ['two players', ['######', '#@$.+#', '######'], /^has 2 players/],
         ['no box', ['####', '#@.#', '####'], /^has no box to push$/],
         ['a character that is not of a map', ['#####', '#@$x#', '#####'], /^holds 'x'/],
+        ['floor not read as the grid reads it', ['#####', '#@$-#', '#####'], /^holds '-'/],
+        ['a Trioban puzzle', ['#####', '#@$.#', '#####'], /^is a Trioban puzzle/, { trioban: true }],
         [`more than ${PLAY_CELL_LIMIT} cells`, [wide, `#@$.${' '.repeat(96)}#`, ...Array(98).fill(wide)],
          /^has 10,100 cells, more than the 10,000/],
     ];
-    for (const [what, rows, reason] of cases) {
+    for (const [what, rows, reason, facts = {}] of cases) {
         test(what, TIMEOUT, () => {
-            const game = newGame(rows, false);
+            const game = newGame(rows, { ...factsOf(rows), ...facts }, false);
             assert.equal(game.playable, false);
             assert.match(game.reason, reason);
         });

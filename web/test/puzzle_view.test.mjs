@@ -126,7 +126,8 @@ describe('opening and closing a card', () => {
              await waitOpen(page);
              const opened = await readOpened(page);
              assert.deepEqual({ ...opened, cells: undefined }, {
-                 number: 'Puzzle 1', file: 'play_1.xsb', title: 'Two boxes', comments: 'A comment line\nand another',
+                 number: 'Puzzle 1', file: 'play_1.xsb', title: 'Two boxes',
+                 comments: 'Two boxes\nA comment line\nand another',
                  notes: 'Author: someone\nA note', facts: '8 × 5, 2 boxes, 2 goals', counts: '0 moves, 0 pushes',
                  solved: null, unplayable: null, playing: true, cells: undefined,
              });

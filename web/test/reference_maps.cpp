@@ -3,7 +3,8 @@
 // from the library: for each puzzle, the lines above its map, its map rows
 // and the lines below it, each line's bytes in hex without its line end,
 // and for the lines above and below which of them the model takes for
-// blank, as JSON on standard output.
+// blank, and its title and author as the plain key model reads them (null
+// for none), as JSON on standard output.
 //
 //   reference_maps COLLECTION [FIRST LAST]   (puzzles FIRST to LAST only)
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/key_model.h"
 #include "tests/reference_model.h"
 
 namespace {
@@ -28,6 +31,15 @@ std::string hex_body(std::string_view text, const cratewise::reference::Line& li
         hex += pair;
     }
     return "\"" + hex + "\"";
+}
+
+std::string hex_span(std::string_view text,
+                     const std::optional<std::pair<std::size_t, std::size_t>>& span) {
+    if (!span) return "null";
+    cratewise::reference::Line value;
+    value.begin = span->first;
+    value.end = span->second;
+    return hex_body(text, value);
 }
 
 }  // namespace
@@ -45,6 +57,8 @@ int main(int argc, char** argv) {
     // Each puzzle's lines: those the model gives it, cut at its map.
     std::vector<std::vector<std::string>> above(model.puzzles + 1), map(model.puzzles + 1),
         below(model.puzzles + 1), above_blank(model.puzzles + 1), below_blank(model.puzzles + 1);
+    std::vector<std::vector<cratewise::reference::PartLine>> above_lines(model.puzzles + 1),
+        below_lines(model.puzzles + 1);
     for (std::size_t i = 0; i < model.lines.size(); ++i) {
         const long long k = model.puzzle[i];
         if (k == 0) continue;
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
         if (!line.is_map()) {
             (map[k].empty() ? above_blank[k] : below_blank[k])
                 .push_back(line.blank ? "true" : "false");
+            (map[k].empty() ? above_lines[k] : below_lines[k]).push_back({line.begin, line.end});
         }
     }
     auto list = [](const std::vector<std::string>& items) {
@@ -66,10 +81,14 @@ int main(int argc, char** argv) {
     std::printf("{\"headerLength\":%zu,\"count\":%lld,\"first\":%lld,\"puzzles\":[",
                 model.header_length, model.puzzles, first);
     for (long long k = first; k <= last; ++k) {
-        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s,\"aboveBlank\":%s,\"belowBlank\":%s}",
+        const cratewise::reference::Said said =
+            cratewise::reference::read_puzzle(text, above_lines[k], below_lines[k]);
+        std::printf("%s{\"above\":%s,\"map\":%s,\"below\":%s,\"aboveBlank\":%s,\"belowBlank\":%s,"
+                    "\"title\":%s,\"author\":%s}",
                     k > first ? "," : "", list(above[k]).c_str(), list(map[k]).c_str(),
                     list(below[k]).c_str(), list(above_blank[k]).c_str(),
-                    list(below_blank[k]).c_str());
+                    list(below_blank[k]).c_str(), hex_span(text, said.title).c_str(),
+                    hex_span(text, said.author).c_str());
     }
     std::printf("]}\n");
     return 0;

@@ -153,8 +153,8 @@ test('a zip being made is cancelled by an extension that cannot be used, which t
                                { timeout: 60_000, polling: 10 });
     assert.deepEqual(await status(page), {
         state: 'error',
-        text: 'The extension \'../x\' cannot be part of a file name: it holds \'/\'. changed.zip was cancelled: ' +
-              'the extension changed.',
+        text: 'The extension \'../x\' cannot be part of a file name: the files\' names would hold a \'/\', a \\ or a ' +
+              'NUL character, or be longer than 255 bytes. changed.zip was cancelled: the extension changed.',
     });
     assert.deepEqual(await zipState(page), { downloadDisabled: true, cancelHidden: true, progress: null });
     await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');

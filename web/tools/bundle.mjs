@@ -29,7 +29,9 @@ function fail(text) {
 }
 
 // The worker as a classic script: the page starts it from a Blob, where a
-// module worker could not import anything.
+// module worker could not import anything. It draws large maps, so it
+// takes the page's one reading of a grid's cells before its own code.
+const cellKinds = read('page/cell_kinds.js');
 const bundled = buildSync({
     entryPoints: [join(web, 'page/worker.js')],
     bundle: true,
@@ -37,13 +39,14 @@ const bundled = buildSync({
     target: 'es2022',
     minify: true,
     legalComments: 'none',
+    banner: { js: cellKinds },
     alias: { cratewise: join(packageDir, 'cratewise.js') },
     write: false,
     logLevel: 'error',
 });
 const worker = bundled.outputFiles[0].text;
-const workerOwn = [read('page/text.js'), read('page/worker.js')];
-const script = [read('page/map_picture.js'), read('page/player.js'), read('page/puzzle_view.js'), read('page/main.js')].join('\n');
+const workerOwn = [cellKinds, read('page/text.js'), read('page/worker.js')];
+const script = [cellKinds, read('page/map_picture.js'), read('page/player.js'), read('page/puzzle_view.js'), read('page/main.js')].join('\n');
 
 for (const code of [...workerOwn, script]) {
     const direct = code.match(/\bcratewise_\w+|\bCRATEWISE_\w+|\bcalls\.\w+/);
@@ -54,7 +57,7 @@ for (const code of [...workerOwn, script]) {
 
 // The tiles are drawn once, by the same code that names them for the maps.
 const context = {};
-vm.runInNewContext(`${read('page/map_picture.js')}\nthis.tiles = tileDefinitions();`, context);
+vm.runInNewContext(`${cellKinds}\n${read('page/map_picture.js')}\nthis.tiles = tileDefinitions();`, context);
 
 for (const [what, text] of [['the worker', worker], ['the script', script]]) {
     if (/<\/script/i.test(text) || /<!--/.test(text)) fail(`${what} holds a sequence that would end its script element`);
