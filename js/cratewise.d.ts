@@ -118,7 +118,7 @@ export interface PuzzleRecord {
     players: number;
     /** The variant's name: "Sokoban", "Hexoban" or "Trioban". */
     variant: string;
-    /** The problems' names joined by spaces, such as "no-player open"; "" for none. */
+    /** The problems' names joined by commas, such as "no-player,open"; "" for none. */
     problems: string;
     /** 16 lower-case hexadecimal digits. */
     identity: string;

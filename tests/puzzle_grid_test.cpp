@@ -350,8 +350,8 @@ TEST(PuzzleProblems, HugeMapsAreWalkedWithoutRecursion) {
 // kilobytes, one long row and many short ones, on a 32-bit target.
 TEST(PuzzleGrid, SizeBeyondASizeTIsNoMemory) {
     if (sizeof(std::size_t) >= 8) GTEST_SKIP() << "no map in memory is that large here";
-    const std::size_t side = 70000;  // side * side > 2^32
-    auto map = [side](const char* second_row, const char* third_row) {
+    constexpr std::size_t side = 70000;  // side * side > 2^32
+    auto map = [](const char* second_row, const char* third_row) {
         std::string text = std::string(side, '#') + "\n" + second_row + "\n" + third_row + "\n";
         for (std::size_t r = 3; r < side; ++r) text += "#\n";
         return text;

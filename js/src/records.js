@@ -18,7 +18,7 @@ export function records(collection, extension) {
         goals: puzzle.goals,
         players: puzzle.players,
         variant: puzzle.variantName,
-        problems: puzzle.problemNames.join(' '),
+        problems: puzzle.problemNames.join(','),
         identity: puzzle.identity,
         fileName: names[puzzle.index],
     }));

@@ -181,6 +181,12 @@ test('a level with no player takes its identity from its grid as it stands', LIM
          assert.equal(collection.puzzles.at(0).identityAsItStands, true);
      }));
 
+test('records join a puzzle\'s problems with commas, as the Python package does', LIMIT,
+     () => withSet('One\n\n#####\n# . #\n#####\n\nTwo\n\n#####\n#@$.#\n#####\n', {}, (collection) => {
+         assert.deepEqual(collection.records().map((record) => record.problems),
+                          ['no-player,no-box,box-goal-mismatch', '']);
+     }));
+
 test('records give one plain object per puzzle', LIMIT, () => withSet(KEYED_SET, { name: 'my.txt' }, (collection) => {
     const records = collection.records();
     const expected = [
