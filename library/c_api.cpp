@@ -387,7 +387,7 @@ extern "C" cratewise_status cratewise_puzzle_file_name(const char* input_name,
 extern "C" int cratewise_extension_is_safe(const char* input_name, const char* extension,
                                            size_t extension_length, uint64_t n) {
     if (!input_name || !extension || n == 0) return 0;
-    return cratewise::extension_is_safe(input_name, {extension, extension_length}, n) ? 1 : 0;
+    return cratewise::names_are_safe(input_name, {extension, extension_length}, n) ? 1 : 0;
 }
 
 extern "C" cratewise_status cratewise_file_stem(const char* input_name, char* buffer,

@@ -67,7 +67,7 @@ std::size_t file_name_for(std::string_view input_name, std::string_view typed,
 
 // A "/" or "\" would put the file into a folder (on Windows and in a zip
 // both are separators), and a NUL would cut the name short.
-bool extension_is_safe(std::string_view input_name, std::string_view typed, std::uint64_t n) {
+bool names_are_safe(std::string_view input_name, std::string_view typed, std::uint64_t n) {
     const std::string_view extension = typed_extension(typed);
     if (extension.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
         return false;

@@ -23,6 +23,6 @@ std::size_t file_name_for(std::string_view input_name, std::string_view extensio
 
 // True when the names of puzzles 1 to n (n >= 1) with this extension, as
 // typed, can be written into a folder or a zip as they are.
-bool extension_is_safe(std::string_view input_name, std::string_view extension, std::uint64_t n);
+bool names_are_safe(std::string_view input_name, std::string_view extension, std::uint64_t n);
 
 }  // namespace cratewise
