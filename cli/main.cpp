@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "collection_loader.h"
+#include "commands.h"
 #include "console.h"
 #include "options.h"
 #include "platform.h"
@@ -17,6 +19,13 @@ int run(int argc, char** argv) {
     const std::vector<std::string> arguments = platform::command_line_arguments(argc, argv);
     std::vector<const char*> words = {argc > 0 ? argv[0] : "cratewise"};
     for (const std::string& argument : arguments) words.push_back(argument.c_str());
+    // A collector's command takes every argument after its name; the split
+    // reads its few as it always has.
+    if (words.size() >= 2) {
+        if (const std::optional<Command> command = command_named(words[1])) {
+            return run_command(*command, static_cast<int>(words.size() - 2), words.data() + 2);
+        }
+    }
     CommandLine line = parse_command_line(static_cast<int>(words.size()), words.data());
     switch (line.request) {
         case Request::usage:

@@ -46,6 +46,16 @@ bool is_copying_option(const char* arg) {
     return same_word(word, "COPY") || same_word(word, "COPYING") || same_word(word, "COPYRIGHT");
 }
 
+std::optional<Command> command_named(const char* argument) {
+    if (!has_option_mark(argument)) return std::nullopt;
+    const char* word = skip_option_marks(argument);
+    if (same_word(word, "LIST")) return Command::list;
+    if (same_word(word, "CHECK")) return Command::check;
+    if (same_word(word, "DUPLICATES")) return Command::duplicates;
+    if (same_word(word, "JOIN")) return Command::join;
+    return std::nullopt;
+}
+
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine line;
     if (argc < 2 || argc > 4) return line;

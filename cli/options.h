@@ -2,6 +2,9 @@
 // Reading the command line: which request it makes and the run's settings.
 #pragma once
 
+#include <optional>
+
+#include "commands.h"
 #include "run_settings.h"
 
 namespace cratewise {
@@ -14,6 +17,10 @@ bool is_help_option(const char* arg);
 
 // "copy", "copying" or "copyright" in any case, after at least one "-" or "/".
 bool is_copying_option(const char* arg);
+
+// The collector's command a first argument names: "list", "check",
+// "duplicates" or "join" in any case, after at least one "-" or "/".
+std::optional<Command> command_named(const char* argument);
 
 enum class Request {
     usage,        // print the usage, status 0
