@@ -122,5 +122,5 @@ extern "C" cratewise_status cratewise_puzzle_problems(const cratewise_collection
                                                       size_t k, uint32_t* problems) {
     const cratewise::PuzzleBounds* p = puzzle(collection, k);
     if (!p || !problems) return CRATEWISE_ERROR_INVALID_ARGUMENT;
-    return cratewise::puzzle_problems(*collection, *p, *problems);
+    return cratewise::puzzle_problems(*collection, k, *problems);
 }

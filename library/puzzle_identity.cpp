@@ -2,13 +2,11 @@
 // The canonical text and the identity; the rules are those
 // puzzle_identity.h states, and each step below says which it is.
 //
-// The work is done on a copy of the grid with a margin around it (one row
-// above and below, at least two columns each side), as in puzzle_problems:
-// a step or a touch needs no bounds test, and a column of spaces left of the
-// grid or right of it is there to read for Trioban's cut. The stride is odd,
-// so that the parity of a cell's index tells whether its row + column is
-// even, the one thing Trioban's neighbours depend on. Walks use queues of
-// their own, never recursion, since a map may be millions of cells.
+// The work is done on the copy of the grid that the walk from the player
+// left (puzzle_walk.h), the one the problems are read from: a program that
+// asks for both walks once. The margin around it makes a touch need no
+// bounds test, and holds a column of spaces left of the grid or right of it
+// for Trioban's cut.
 //
 // The candidate texts are never all made. The first is written out; each
 // next one is compared with the best so far byte by byte as it is read off
@@ -26,8 +24,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "map_facts.h"
 #include "puzzle_grid.h"
+#include "puzzle_walk.h"
 
 namespace cratewise {
 
@@ -42,15 +40,6 @@ std::uint64_t fnv1a_64(const char* bytes, std::size_t length) {
 
 namespace {
 
-// Bytes of the copy. A grid cell holds one of "# .$*@+" or NUL, all below
-// 0x40 once the player is taken off, so the two top bits are free to mark
-// what the walk found.
-constexpr unsigned char kOffGrid = 1;      // the margin, while walking
-constexpr unsigned char kBorderSpace = 2;  // a space on the grid's border, while walking
-constexpr unsigned char kKept = 0x80;      // inside, or a wall that touches it
-constexpr unsigned char kFreeWalk = 0x40;  // the area the player walks without pushing
-constexpr unsigned char kCellBits = 0x3f;
-
 // A cell in grid rows and columns, signed: Trioban's cut may start one
 // column left of the grid.
 struct At {
@@ -59,12 +48,7 @@ struct At {
 };
 
 struct Work {
-    std::vector<unsigned char> cells;  // the copy with its margin
-    std::size_t stride = 0;            // odd
-    std::size_t first = 0;             // the index of the grid's (0, 0)
-    std::size_t height = 0, width = 0;
-    std::vector<std::size_t> free_walk, rest;  // the walk's queues
-    std::size_t free_count = 0, rest_count = 0;
+    PuzzleWalk* walk = nullptr;  // the thread's, its grid worked on here
     // Hexoban: the cells that are no space, and the free walk's cells.
     std::vector<At> tiles, walked;
     std::vector<unsigned char> tile_bytes;
@@ -88,9 +72,7 @@ void give_back_if_huge(std::vector<T>& memory) {
 
 // All but the text, which the caller is still to copy.
 void give_back_if_huge(Work& work) {
-    give_back_if_huge(work.cells);
-    give_back_if_huge(work.free_walk);
-    give_back_if_huge(work.rest);
+    give_back_if_huge(*work.walk);
     give_back_if_huge(work.tiles);
     give_back_if_huge(work.walked);
     give_back_if_huge(work.tile_bytes);
@@ -117,63 +99,16 @@ void need(bool fits) {
     if (!fits) throw TooLarge{};
 }
 
-// The copy of the grid, with margin bytes `margin`. Sets the geometry.
-void make_copy(const cratewise_collection& set, const PuzzleBounds& puzzle,
-               const GridShape& shape, unsigned char margin, Work& work) {
-    std::size_t stride = 0, rows = 0, bytes = 0;
-    need(add(shape.width, 4, stride));
-    stride += stride % 2 == 0;
-    need(stride > shape.width);
-    need(add(shape.height, 2, rows) && multiply(stride, rows, bytes));
-    work.cells.assign(bytes, margin);
-    work.stride = stride;
-    work.first = stride + 2;
-    work.height = shape.height;
-    work.width = shape.width;
-    write_grid(set, puzzle, shape, reinterpret_cast<char*>(work.cells.data() + work.first),
-               stride);
-}
-
-// The index steps of a cell whose index has each parity: [parity][i].
-struct Offsets {
-    std::size_t at[2][12];
-    int count = 0;
-};
-
-// A step in rows and columns as an index step, added with unsigned
-// wrap-around, a negative one included.
-std::size_t index_step(const Work& work, std::ptrdiff_t rows, std::ptrdiff_t columns) {
-    return static_cast<std::size_t>(rows * static_cast<std::ptrdiff_t>(work.stride) + columns);
-}
-
-// The parity of the index of grid cell (0, column), column 0 or 1.
-std::size_t index_parity(const Work& work, std::size_t column) {
-    return (work.first + column) % 2;
-}
-
-Offsets walk_steps(cratewise_variant variant, const Work& work) {
-    Offsets offsets;
-    for (std::size_t column = 0; column < 2; ++column) {
-        GridStep steps[kMostNeighbours];
-        offsets.count = neighbour_steps(variant, 0, column, steps);
-        for (int i = 0; i < offsets.count; ++i) {
-            offsets.at[index_parity(work, column)][i] =
-                index_step(work, steps[i].rows, steps[i].columns);
-        }
-    }
-    return offsets;
-}
-
 // Step 1's touching cells.
-Offsets touching(cratewise_variant variant, const Work& work) {
-    Offsets offsets;
-    if (variant == CRATEWISE_VARIANT_HEXOBAN) return walk_steps(variant, work);
+IndexSteps touching(cratewise_variant variant, const GridCopy& grid) {
+    IndexSteps offsets;
+    if (variant == CRATEWISE_VARIANT_HEXOBAN) return neighbour_index_steps(variant, grid);
     if (variant == CRATEWISE_VARIANT_SOKOBAN) {
         offsets.count = 0;
         for (std::ptrdiff_t r = -1; r <= 1; ++r) {
             for (std::ptrdiff_t c = -1; c <= 1; ++c) {
                 if (r == 0 && c == 0) continue;
-                const std::size_t step = index_step(work, r, c);
+                const std::size_t step = index_step(grid, r, c);
                 offsets.at[0][offsets.count] = offsets.at[1][offsets.count] = step;
                 ++offsets.count;
             }
@@ -185,92 +120,21 @@ Offsets touching(cratewise_variant variant, const Work& work) {
     // its base; one pointing down likewise upside down.
     for (std::size_t column = 0; column < 2; ++column) {
         const std::ptrdiff_t apex = column == 0 ? -1 : 1;  // the row beyond its apex
-        std::size_t* to = offsets.at[index_parity(work, column)];
+        std::size_t* to = offsets.at[index_parity(grid, column)];
         int n = 0;
-        for (std::ptrdiff_t c = -1; c <= 1; ++c) to[n++] = index_step(work, apex, c);
-        for (std::ptrdiff_t c : {-2, -1, 1, 2}) to[n++] = index_step(work, 0, c);
-        for (std::ptrdiff_t c = -2; c <= 2; ++c) to[n++] = index_step(work, -apex, c);
+        for (std::ptrdiff_t c = -1; c <= 1; ++c) to[n++] = index_step(grid, apex, c);
+        for (std::ptrdiff_t c : {-2, -1, 1, 2}) to[n++] = index_step(grid, 0, c);
+        for (std::ptrdiff_t c = -2; c <= 2; ++c) to[n++] = index_step(grid, -apex, c);
         offsets.count = n;
     }
     return offsets;
 }
 
-// Marks as a border space every space on the grid's first or last row or
-// column, which a walk that reaches it leaves the level by.
-void mark_border_spaces(Work& work) {
-    unsigned char* grid = work.cells.data() + work.first;
-    auto mark = [](unsigned char& cell) {
-        if (cell == ' ') cell = kBorderSpace;
-    };
-    unsigned char* last_row = grid + (work.height - 1) * work.stride;
-    for (std::size_t c = 0; c < work.width; ++c) mark(grid[c]), mark(last_row[c]);
-    for (std::size_t r = 0; r < work.height; ++r) {
-        mark(grid[r * work.stride]);
-        mark(grid[r * work.stride + work.width - 1]);
-    }
-}
-
-// Step 1's walk from the player at index start, in two parts: first the
-// free walk (floor and goals), whose cells are marked kFreeWalk too, then on
-// from the boxes it met. Every cell walked is marked kKept. False when the
-// walk leaves the level (the problem OPEN): a step off the grid or onto a
-// space on its border.
-//
-// What a step finds decides by arithmetic, not by a jump: the cells of a
-// level come in no order a processor could guess, and a guessed wrong jump
-// costs more than the whole step. A step's cell is written to the end of
-// both queues, and each queue's length grows by whether it was taken for
-// it; every cell is taken once at most, so a queue as long as the copy (and
-// one more, for the write past the last taken cell) never overflows.
-bool walk_inside(cratewise_variant variant, Work& work, std::size_t start) {
-    const Offsets steps = walk_steps(variant, work);
-    unsigned char* cells = work.cells.data();
-    const std::size_t room = work.cells.size() + 1;
-    if (work.free_walk.size() < room) work.free_walk.resize(room);
-    if (work.rest.size() < room) work.rest.resize(room);
-    std::size_t* free_walk = work.free_walk.data();
-    std::size_t* rest = work.rest.data();
-    std::size_t free_count = 0, rest_count = 0;
-    unsigned leaves = 0;
-    // The player comes off its cell, which step 2 places again.
-    cells[start] = (cells[start] == '+' ? '.' : ' ') | kKept | kFreeWalk;
-    free_walk[free_count++] = start;
-    // One step onto cell n: whether it is taken, and for which queue.
-    auto step = [&](std::size_t n, bool free_walk_only) {
-        const unsigned char cell = cells[n];
-        const unsigned open = static_cast<unsigned>(cell != '#') & static_cast<unsigned>((cell & kKept) == 0);
-        const unsigned out = static_cast<unsigned>(cell == kOffGrid) | static_cast<unsigned>(cell == kBorderSpace);
-        leaves |= open & out;
-        const unsigned take = open & (out ^ 1u);
-        const unsigned free = free_walk_only
-                                  ? (static_cast<unsigned>(cell == ' ') | static_cast<unsigned>(cell == '.'))
-                                  : 0u;
-        cells[n] = static_cast<unsigned char>(cell | (take * (kKept | free * kFreeWalk)));
-        free_walk[free_count] = n;
-        free_count += take & free;
-        rest[rest_count] = n;
-        rest_count += take & (free ^ 1u);
-    };
-    for (std::size_t next = 0; next < free_count; ++next) {
-        const std::size_t at = free_walk[next];
-        const std::size_t* to = steps.at[at % 2];
-        for (int i = 0; i < steps.count; ++i) step(at + to[i], true);
-    }
-    for (std::size_t next = 0; next < rest_count; ++next) {
-        const std::size_t at = rest[next];
-        const std::size_t* to = steps.at[at % 2];
-        for (int i = 0; i < steps.count; ++i) step(at + to[i], false);
-    }
-    work.free_count = free_count;
-    work.rest_count = rest_count;
-    return leaves == 0;
-}
-
 // Step 1's walls: those touching an inside cell are kept too (marked
 // without a jump, as the walk's steps are).
 void keep_touching_walls(cratewise_variant variant, Work& work) {
-    const Offsets near = touching(variant, work);
-    unsigned char* cells = work.cells.data();
+    const IndexSteps near = touching(variant, work.walk->grid);
+    unsigned char* cells = work.walk->grid.cells.data();
     auto keep_around = [&](const std::size_t* walked, std::size_t count) {
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t at = walked[k];
@@ -281,8 +145,8 @@ void keep_touching_walls(cratewise_variant variant, Work& work) {
             }
         }
     };
-    keep_around(work.free_walk.data(), work.free_count);
-    keep_around(work.rest.data(), work.rest_count);
+    keep_around(work.walk->free_walk.data(), work.walk->free_count);
+    keep_around(work.walk->rest.data(), work.walk->rest_count);
 }
 
 // Step 2's candidates: the free walk's first cell in the row-major order
@@ -375,13 +239,13 @@ Box measure(Work& work, FirstCells& first_cells) {
     // Locals, not the members: a store of a byte of the copy could be to
     // any of them as far as the compiler knows, and would make it read
     // them again.
-    const std::size_t stride = work.stride, width = work.width, height = work.height;
-    unsigned char* const cells = work.cells.data();
-    unsigned char* const grid = cells + work.first;
+    const std::size_t stride = work.walk->grid.stride, width = work.walk->grid.width, height = work.walk->grid.height;
+    unsigned char* const cells = work.walk->grid.cells.data();
+    unsigned char* const grid = cells + work.walk->grid.first;
     if (kBlank) {
         // The margin rows and columns are never kept.
-        std::memset(cells, ' ', work.first - 2);
-        std::memset(grid - 2 + height * stride, ' ', work.cells.size() - (work.first - 2 + height * stride));
+        std::memset(cells, ' ', work.walk->grid.first - 2);
+        std::memset(grid - 2 + height * stride, ' ', work.walk->grid.cells.size() - (work.walk->grid.first - 2 + height * stride));
     }
     work.tiles.clear();
     work.tile_bytes.clear();
@@ -502,11 +366,11 @@ struct StraightTurn {
 
 void offer_straight(Work& work, const StraightTurn& given, bool first) {
     const StraightTurn turn = given;  // a local, for the reason Offer keeps its length
-    const auto stride = static_cast<std::ptrdiff_t>(work.stride);
+    const auto stride = static_cast<std::ptrdiff_t>(work.walk->grid.stride);
     const std::ptrdiff_t line_step = turn.rows_are_columns ? 1 : stride;
     const std::ptrdiff_t along_step = turn.rows_are_columns ? stride : 1;
     const std::ptrdiff_t step = turn.along_sign * along_step;
-    const unsigned char* grid = work.cells.data() + work.first;
+    const unsigned char* grid = work.walk->grid.cells.data() + work.walk->grid.first;
     Offer offer(work.text, work.text_length, first);
     for (std::ptrdiff_t i = 0; i < turn.lines; ++i) {
         if (i > 0 && !offer.put('\n')) return;
@@ -528,8 +392,8 @@ void offer_with_player(Work& work, const StraightTurn& turn, bool first, const A
     unsigned char* cell = nullptr;
     unsigned char kept = 0;
     if (player) {
-        cell = work.cells.data() + work.first +
-               player->row * static_cast<std::ptrdiff_t>(work.stride) + player->column;
+        cell = work.walk->grid.cells.data() + work.walk->grid.first +
+               player->row * static_cast<std::ptrdiff_t>(work.walk->grid.stride) + player->column;
         kept = *cell;
         *cell = kept == '.' ? '+' : '@';
     }
@@ -691,22 +555,27 @@ bool one_layout(const Work& work) {
     return true;
 }
 
-void work_out(const cratewise_collection& set, const PuzzleBounds& puzzle, Work& work) {
-    const MapFacts facts = map_facts(set.data, set.length, puzzle.map_begin, puzzle.map_end);
-    const cratewise_variant variant = puzzle_variant(set, puzzle, facts);
-    GridShape shape;
-    need(grid_shape(facts, shape));
-    const bool hexagonal = variant == CRATEWISE_VARIANT_HEXOBAN;
-    bool inside = false;
-    std::size_t row = 0, column = 0;
-    if (facts.players == 1 && shape.cells > 0 &&
-        find_player(set, puzzle, row, column) == PlayerFound::one) {
-        make_copy(set, puzzle, shape, kOffGrid, work);
-        mark_border_spaces(work);
-        inside = walk_inside(variant, work, work.first + row * work.stride + column);
+void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
+    const cratewise_status walked = walk_puzzle(set, k, work.walk);
+    if (walked != CRATEWISE_OK) throw std::bad_alloc();
+    if (!work.walk->grid_as_walked) {
+        // Another call here changed the grid: walked afresh.
+        work.walk->serial = 0;
+        if (walk_puzzle(set, k, work.walk) != CRATEWISE_OK) throw std::bad_alloc();
     }
-    // Taken as it stands: a fresh copy, its margin spaces.
-    if (!inside) make_copy(set, puzzle, shape, ' ', work);
+    PuzzleWalk& walk = *work.walk;
+    const cratewise_variant variant = walk.variant;
+    const bool hexagonal = variant == CRATEWISE_VARIANT_HEXOBAN;
+    const bool inside = walk.inside;
+    walk.grid_as_walked = false;  // the steps below change it
+    if (inside) put_marks(walk);
+    if (!inside) {
+        // Taken as it stands: a fresh copy, its margin spaces.
+        const PuzzleBounds& puzzle = set.puzzles[k];
+        GridShape shape;
+        need(grid_shape(set, puzzle, shape));
+        copy_grid(set, puzzle, shape, ' ', walk.grid);
+    }
     work.as_it_stands = !inside;
     FirstCells first_cells;
     const Box box = measure(work, inside, variant, first_cells);
@@ -732,7 +601,7 @@ cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
         // A huge text kept from the last call is given back now.
         give_back_if_huge(work.text);
         try {
-            work_out(set, set.puzzles[k], work);
+            work_out(set, k, work);
         } catch (const std::bad_alloc&) {
             give_back_if_huge(work);
             return CRATEWISE_ERROR_NO_MEMORY;
@@ -740,6 +609,9 @@ cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
             give_back_if_huge(work);
             return CRATEWISE_ERROR_NO_MEMORY;
         } catch (const TooLarge&) {
+            give_back_if_huge(work);
+            return CRATEWISE_ERROR_NO_MEMORY;
+        } catch (const TooLargeGrid&) {
             give_back_if_huge(work);
             return CRATEWISE_ERROR_NO_MEMORY;
         }

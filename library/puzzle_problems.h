@@ -14,6 +14,7 @@
 // - SOLVED: there are boxes, and none is a "$" (every one stands on a goal).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "collection_object.h"
@@ -21,10 +22,10 @@
 
 namespace cratewise {
 
-// The puzzle's problems into problems (untouched unless CRATEWISE_OK):
-// CRATEWISE_OK, or CRATEWISE_ERROR_NO_MEMORY when the walk's memory cannot
-// be had. Never throws.
-cratewise_status puzzle_problems(const cratewise_collection& set, const PuzzleBounds& puzzle,
+// Puzzle k's problems (k must be in range) into problems (untouched unless
+// CRATEWISE_OK): CRATEWISE_OK, or CRATEWISE_ERROR_NO_MEMORY when the walk's
+// memory cannot be had. Never throws.
+cratewise_status puzzle_problems(const cratewise_collection& set, std::size_t k,
                                  std::uint32_t& problems);
 
 }  // namespace cratewise

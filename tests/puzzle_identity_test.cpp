@@ -455,6 +455,93 @@ TEST(AsItStands, AgreesWithTheProblems) {
     }
 }
 
+// The problems and the identity share one walk, which a thread keeps for
+// the last puzzle: whatever the order of the calls, and between two sets
+// whose puzzles have the same indices, each answer is the puzzle's own.
+// The maps take each way through the walk: closed, open only past a box,
+// more players than one, none, solved, wider and taller than the rows of
+// bits a narrow map is walked in.
+struct SharedWalkCase {
+    std::string text;
+    std::uint32_t problems;  // by hand
+};
+
+std::vector<SharedWalkCase> shared_walk_cases() {
+    std::string tall = "###\n#@#\n#$#\n#.#\n";
+    for (int r = 0; r < 130; ++r) tall += "# #\n";
+    tall += "###\n";
+    const std::string wall(70, '#');
+    return {
+        {"#####\n#@$.#\n#####\n", 0},
+        {"######\n#@$. \n######\n", CRATEWISE_PROBLEM_OPEN},
+        {"#####\n#@ @#\n#####\n", CRATEWISE_PROBLEM_MANY_PLAYERS | CRATEWISE_PROBLEM_NO_BOX},
+        {"####\n#$.#\n####\n", CRATEWISE_PROBLEM_NO_PLAYER},
+        {"####\n#@*#\n####\n", CRATEWISE_PROBLEM_SOLVED},
+        {"  #  \n#####\n#+$ #\n#####\n", 0},
+        {wall + "\n#@$." + std::string(65, ' ') + "#\n" + wall + "\n", 0},
+        {"#@$." + std::string(65, ' ') + "#\n" + wall + "\n", CRATEWISE_PROBLEM_OPEN},
+        {tall, 0},
+    };
+}
+
+reference::ModelCanonical model_canonical_of(const std::string& text) {
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    const int variant =
+        reference::model_variant(std::nullopt, reference::model_hex_layout(lines), std::nullopt);
+    return reference::model_canonical(reference::model_grid(lines), variant);
+}
+
+TEST(SharedWalk, EveryOrderOfCallsGivesEachPuzzleItsOwn) {
+    const std::vector<SharedWalkCase> cases = shared_walk_cases();
+    std::string forward, backward;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        forward += "; " + std::to_string(i) + "\n" + cases[i].text + "\n";
+        backward += "; " + std::to_string(i) + "\n" + cases[cases.size() - 1 - i].text + "\n";
+    }
+    const Collection first(forward), second(backward);
+    ASSERT_EQ(first.size(), cases.size());
+    ASSERT_EQ(second.size(), cases.size());
+    enum class Ask { problems, identity, canonical };
+    const std::vector<std::vector<Ask>> orders = {
+        {Ask::problems, Ask::identity, Ask::canonical},
+        {Ask::identity, Ask::problems, Ask::canonical},
+        {Ask::canonical, Ask::problems, Ask::identity, Ask::problems},
+    };
+    for (const std::vector<Ask>& order : orders) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            // The same index of the other set between each two calls, and
+            // in every other round none.
+            for (const Collection* set : {&first, &second}) {
+                const SharedWalkCase& c = set == &first ? cases[k] : cases[cases.size() - 1 - k];
+                const reference::ModelCanonical model = model_canonical_of(c.text);
+                for (const Ask ask : order) {
+                    switch (ask) {
+                        case Ask::problems:
+                            EXPECT_EQ((*set)[k].problems(), c.problems) << c.text;
+                            break;
+                        case Ask::identity: {
+                            const Identity identity = (*set)[k].identity();
+                            EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << c.text;
+                            EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << c.text;
+                            break;
+                        }
+                        case Ask::canonical:
+                            EXPECT_EQ((*set)[k].canonical(), model.text) << c.text;
+                            break;
+                    }
+                    if (k % 2 == 1) (set == &first ? second : first)[k].problems();
+                }
+            }
+        }
+    }
+}
+
 // ---- The C calls ---------------------------------------------------------
 
 TEST(CanonicalCall, CopiesAsEveryBufferIs) {
