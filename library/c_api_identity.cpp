@@ -36,10 +36,9 @@ extern "C" cratewise_status cratewise_puzzle_identity(const cratewise_collection
                                                       size_t k, uint64_t* identity,
                                                       int* as_it_stands) {
     if (!in_range(collection, k) || !identity) return CRATEWISE_ERROR_INVALID_ARGUMENT;
-    cratewise::CanonicalText canonical;
-    const cratewise_status status = cratewise::canonical_text(*collection, k, canonical);
+    bool stands = false;
+    const cratewise_status status = cratewise::puzzle_identity(*collection, k, *identity, stands);
     if (status != CRATEWISE_OK) return status;
-    *identity = cratewise::fnv1a_64(canonical.text.data(), canonical.text.size());
-    if (as_it_stands) *as_it_stands = canonical.as_it_stands ? 1 : 0;
+    if (as_it_stands) *as_it_stands = stands ? 1 : 0;
     return CRATEWISE_OK;
 }

@@ -70,13 +70,6 @@ bool hexoban_layout(const cratewise_collection& set, const PuzzleBounds& puzzle)
     return width >= 3;
 }
 
-// A map row: where its bytes start and how many there are before its line
-// end.
-struct RowSpan {
-    std::size_t begin;
-    std::size_t length;
-};
-
 // The rows of the last map a thread asked about: its shape and then its
 // grid are asked one after the other, and finding the rows' ends is most of
 // the work for a map of short rows. Told apart by the collection's serial
@@ -155,6 +148,10 @@ const std::vector<RowSpan>* rows_of(const cratewise_collection& set, const Puzzl
 }
 
 }  // namespace
+
+const std::vector<RowSpan>* map_rows(const cratewise_collection& set, const PuzzleBounds& puzzle) {
+    return rows_of(set, puzzle);
+}
 
 bool grid_shape(const MapFacts& facts, GridShape& shape) {
     shape.width = facts.width;

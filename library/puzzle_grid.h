@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "collection_object.h"
 #include "cratewise/cratewise.h"
@@ -37,6 +38,17 @@ struct GridShape {
     std::size_t height = 0;
     std::size_t cells = 0;
 };
+
+// A map row: where its bytes start and how many there are before its line
+// end.
+struct RowSpan {
+    std::size_t begin;
+    std::size_t length;
+};
+
+// The map's rows, the thread's own, kept until it asks of another map;
+// nullptr when memory for them runs out.
+const std::vector<RowSpan>* map_rows(const cratewise_collection& set, const PuzzleBounds& puzzle);
 
 // The shape of the puzzle's grid. False when width * height does not fit in
 // a size_t (a map of a few hundred kilobytes can be that large on a 32-bit

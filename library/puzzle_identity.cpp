@@ -24,28 +24,23 @@
 #include <stdexcept>
 #include <vector>
 
+#include "identity_from_bit_rows.h"
 #include "puzzle_grid.h"
 #include "puzzle_walk.h"
+#include "turn_first_cells.h"
 
 namespace cratewise {
 
 std::uint64_t fnv1a_64(const char* bytes, std::size_t length) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
+    std::uint64_t hash = kFnvOffsetBasis;
     for (std::size_t i = 0; i < length; ++i) {
         hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 0x100000001b3u;
+        hash *= kFnvPrime;
     }
     return hash;
 }
 
 namespace {
-
-// A cell in grid rows and columns, signed: Trioban's cut may start one
-// column left of the grid.
-struct At {
-    std::ptrdiff_t row = 0;
-    std::ptrdiff_t column = 0;
-};
 
 struct Work {
     PuzzleWalk* walk = nullptr;  // the thread's, its grid worked on here
@@ -148,30 +143,6 @@ void keep_touching_walls(cratewise_variant variant, Work& work) {
     keep_around(work.walk->free_walk.data(), work.walk->free_count);
     keep_around(work.walk->rest.data(), work.walk->rest_count);
 }
-
-// Step 2's candidates: the free walk's first cell in the row-major order
-// of each of the eight turns, read in the grid's own rows and columns.
-// Index: 4 when the turned rows are the grid's columns, + 2 when they run
-// from its last line, + 1 when each runs from its far end. Given the free
-// walk's first and last cell of each row, row by row from the top.
-struct FirstCells {
-    At cell[8];
-    bool any = false;
-    void note_row(std::ptrdiff_t r, std::ptrdiff_t first, std::ptrdiff_t last) {
-        const At left{r, first}, right{r, last};
-        if (!any) {
-            cell[0] = cell[4] = cell[5] = left;   // rows down, each left to right; columns from the left
-            cell[1] = cell[6] = cell[7] = right;  // rows down, each right to left; columns from the right
-            any = true;
-        }
-        cell[2] = left;   // rows up, each left to right: the last row's first cell
-        cell[3] = right;  // rows up, each right to left
-        if (first < cell[4].column) cell[4] = left;    // columns left to right, each down
-        if (first <= cell[5].column) cell[5] = left;   // columns left to right, each up
-        if (last > cell[6].column) cell[6] = right;    // columns right to left, each down
-        if (last >= cell[7].column) cell[7] = right;   // columns right to left, each up
-    }
-};
 
 // The grid's cut: the rows and columns holding a cell that is no space.
 struct Box {
@@ -564,6 +535,15 @@ void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
         if (walk_puzzle(set, k, work.walk) != CRATEWISE_OK) throw std::bad_alloc();
     }
     PuzzleWalk& walk = *work.walk;
+    if (BitRowTurns turns; bit_row_turns(walk, turns)) {
+        work.as_it_stands = false;
+        bit_row_text(turns, work.text, work.text_length);
+        return;
+    }
+    if (walk.inside && !walk.grid_copied) {
+        // Walked from the text alone: the steps below need the copy.
+        if (walk_puzzle(set, k, work.walk, true) != CRATEWISE_OK) throw std::bad_alloc();
+    }
     const cratewise_variant variant = walk.variant;
     const bool hexagonal = variant == CRATEWISE_VARIANT_HEXOBAN;
     const bool inside = walk.inside;
@@ -591,11 +571,16 @@ void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
     }
 }
 
+Work& thread_work() {
+    thread_local Work work;
+    return work;
+}
+
 }  // namespace
 
 cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
                                 CanonicalText& out) {
-    thread_local Work work;
+    Work& work = thread_work();
     if (work.serial != set.serial || work.k != k) {
         work.serial = 0;
         // A huge text kept from the last call is given back now.
@@ -621,6 +606,29 @@ cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
     }
     out.text = std::string_view(work.text.data(), work.text_length);
     out.as_it_stands = work.as_it_stands;
+    return CRATEWISE_OK;
+}
+
+cratewise_status puzzle_identity(const cratewise_collection& set, std::size_t k,
+                                 std::uint64_t& identity, bool& as_it_stands) {
+    const Work& work = thread_work();
+    if (work.serial != set.serial || work.k != k) {
+        PuzzleWalk* walk = nullptr;
+        const cratewise_status walked = walk_puzzle(set, k, walk);
+        if (walked != CRATEWISE_OK) return walked;
+        // A grid another call changed is no longer the walk's: the text
+        // is then worked out afresh below.
+        if (BitRowTurns turns; walk->grid_as_walked && bit_row_turns(*walk, turns)) {
+            identity = bit_row_identity(turns);
+            as_it_stands = false;
+            return CRATEWISE_OK;
+        }
+    }
+    CanonicalText canonical;
+    const cratewise_status status = canonical_text(set, k, canonical);
+    if (status != CRATEWISE_OK) return status;
+    identity = fnv1a_64(canonical.text.data(), canonical.text.size());
+    as_it_stands = canonical.as_it_stands;
     return CRATEWISE_OK;
 }
 

@@ -42,6 +42,8 @@
 namespace cratewise {
 
 // 64-bit FNV-1a of the bytes.
+constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325u;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3u;
 std::uint64_t fnv1a_64(const char* bytes, std::size_t length);
 
 struct CanonicalText {
@@ -56,5 +58,11 @@ struct CanonicalText {
 // for its size and then its bytes works it out once. Never throws.
 cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
                                 CanonicalText& out);
+
+// Puzzle k's identity, the hash of its canonical text, and whether that
+// text is of the grid as it stands; the statuses are canonical_text's. A
+// narrow Sokoban map's is hashed as its text is read, which is never kept.
+cratewise_status puzzle_identity(const cratewise_collection& set, std::size_t k,
+                                 std::uint64_t& identity, bool& as_it_stands);
 
 }  // namespace cratewise

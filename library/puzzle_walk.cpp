@@ -186,61 +186,65 @@ std::uint64_t spread_in_row(std::uint64_t reached, std::uint64_t open, int bits)
 }
 
 // Fills `reached` (rows 1 to height, rows 0 and height + 1 empty) over the
-// cells of `open` that its neighbours (Sokoban's four) lead to, a sweep
-// down and one up at a time until a sweep changes nothing.
+// cells of `open` that its neighbours (Sokoban's four) lead to. A row is
+// worked on only when it has a cell to take: at first each row beside a
+// cell reached that it could step onto, then each row beside one that
+// grew, when the growth gave it such a cell. Each row takes at once every
+// cell its runs of open cells lead to, so that a room is filled in about
+// one visit a row, where sweeping over all the rows until nothing changes
+// takes several.
 void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        auto one_row = [&](std::size_t r) {
-            const std::uint64_t grown = spread_in_row(
-                (reached[r] | ((reached[r - 1] | reached[r + 1]) & open[r])), open[r], bits);
-            changed |= grown != reached[r];
-            reached[r] = grown;
-        };
-        for (std::size_t r = 1; r <= height; ++r) one_row(r);
-        for (std::size_t r = height; r >= 1; --r) one_row(r);
+    std::size_t rows_to_do[kBitRows + 2];
+    bool waiting[kBitRows + 2] = {};
+    std::size_t count = 0;
+    for (std::size_t r = height; r >= 1; --r) {
+        const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
+        if ((next_to & open[r] & ~reached[r]) != 0) rows_to_do[count++] = r, waiting[r] = true;
+    }
+    while (count > 0) {
+        const std::size_t r = rows_to_do[--count];
+        waiting[r] = false;
+        const std::uint64_t grown = spread_in_row(
+            reached[r] | ((reached[r - 1] | reached[r + 1]) & open[r]), open[r], bits);
+        reached[r] = grown;
+        for (const std::size_t next : {r - 1, r + 1}) {
+            if (next >= 1 && next <= height && !waiting[next] &&
+                (grown & open[next] & ~reached[next]) != 0) {
+                rows_to_do[count++] = next;
+                waiting[next] = true;
+            }
+        }
     }
 }
+
+// The cells of a narrow Sokoban map a row of bits each, rows 1 to height,
+// and the player's cell; the walls, boxes and goals go to the walk's own
+// rows. `free` is the floor and goals, the player's cell among them.
+struct RowCells {
+    std::uint64_t free[kBitRows + 2], border[kBitRows + 2];
+    std::size_t start_row = 0, start_column = 0;
+};
 
 // The walk of walk_from_players for one player of a narrow Sokoban map, a
 // row of bits at a time, with no queues (the identity reads them only for
 // the other variants). The marks are left to put_marks: the problems need
 // none of them.
-bool walk_rows_of_bits(PuzzleWalk& walk) {
-    thread_local std::uint64_t free_open[kBitRows + 2], open[kBitRows + 2], out[kBitRows + 2];
+bool walk_row_cells(PuzzleWalk& walk, const RowCells& given) {
+    thread_local std::uint64_t open[kBitRows + 2], out[kBitRows + 2];
     std::uint64_t* free_reached = walk.free_rows;
     std::uint64_t* reached = walk.walked_rows;
-    GridCopy& grid = walk.grid;
-    unsigned char* cells = grid.cells.data();
-    const std::size_t size = grid.cells.size(), height = grid.height, width = grid.width;
+    const std::size_t height = walk.grid.height, width = walk.grid.width;
     const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
-    std::size_t start = 0;
-    while (cells[start] != '@' && cells[start] != '+') ++start;
-    const std::size_t start_row = (start - grid.first) / grid.stride;
-    const std::size_t start_column = (start - grid.first) % grid.stride;
-    cells[start] = (cells[start] == '+' ? '.' : ' ');
-    free_open[0] = open[0] = free_reached[0] = reached[0] = 0;
-    free_open[height + 1] = open[height + 1] = free_reached[height + 1] = reached[height + 1] = 0;
-    for (std::size_t r = 0; r < height; ++r) {
-        std::uint64_t walls = 0, free = 0, border = 0;
-        const std::size_t row = grid.first + r * grid.stride;
-        for (std::size_t c = 0; c < width; c += 16) {
-            const std::size_t at = row + c;
-            walls |= std::uint64_t{row_bits(cells, size, at, '#', '#')} << c;
-            free |= std::uint64_t{row_bits(cells, size, at, ' ', '.')} << c;
-            border |= std::uint64_t{row_bits(cells, size, at, kBorderSpace, kBorderSpace)} << c;
-        }
-        const std::uint64_t shifted_walls = walls << 1, shifted_border = border << 1;
-        free_open[r + 1] = (free << 1) & in_grid;
-        open[r + 1] = in_grid & ~shifted_walls & ~shifted_border;
-        out[r + 1] = ~in_grid | shifted_border;
-        free_reached[r + 1] = reached[r + 1] = 0;
+    open[0] = free_reached[0] = reached[0] = 0;
+    open[height + 1] = free_reached[height + 1] = reached[height + 1] = 0;
+    for (std::size_t r = 1; r <= height; ++r) {
+        open[r] = in_grid & ~walk.wall_rows[r] & ~given.border[r];
+        out[r] = ~in_grid | given.border[r];
+        free_reached[r] = reached[r] = 0;
     }
-    const std::uint64_t start_bit = std::uint64_t{1} << (start_column + 1);
-    free_open[start_row + 1] |= start_bit;
-    free_reached[start_row + 1] = start_bit;
+    free_reached[given.start_row + 1] = std::uint64_t{1} << (given.start_column + 1);
     const int bits = static_cast<int>(width) + 2;
-    fill(free_reached, free_open, height, bits);
+    fill(free_reached, given.free, height, bits);
     for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
     fill(reached, open, height, bits);
     // The walk leaves by a step off the grid or onto a space on its border.
@@ -253,14 +257,183 @@ bool walk_rows_of_bits(PuzzleWalk& walk) {
     return true;
 }
 
-void walk_out(const cratewise_collection& set, std::size_t k, PuzzleWalk& walk) {
+// The row cells of the walk's grid copy, its one player taken off its
+// cell; walk.rows_tell_all says whether every cell is one of "# .$*".
+void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out) {
+    GridCopy& grid = walk.grid;
+    unsigned char* cells = grid.cells.data();
+    const std::size_t size = grid.cells.size(), height = grid.height, width = grid.width;
+    const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
+    std::size_t start = 0;
+    while (cells[start] != '@' && cells[start] != '+') ++start;
+    cells_out.start_row = (start - grid.first) / grid.stride;
+    cells_out.start_column = (start - grid.first) % grid.stride;
+    cells[start] = (cells[start] == '+' ? '.' : ' ');
+    bool known = true;  // every cell a wall, floor, goal or box
+    for (std::size_t r = 0; r < height; ++r) {
+        std::uint64_t walls = 0, free = 0, border = 0, boxes = 0, goals = 0;
+        const std::size_t row = grid.first + r * grid.stride;
+        for (std::size_t c = 0; c < width; c += 16) {
+            const std::size_t at = row + c;
+            walls |= std::uint64_t{row_bits(cells, size, at, '#', '#')} << c;
+            free |= std::uint64_t{row_bits(cells, size, at, ' ', '.')} << c;
+            border |= std::uint64_t{row_bits(cells, size, at, kBorderSpace, kBorderSpace)} << c;
+            boxes |= std::uint64_t{row_bits(cells, size, at, '$', '*')} << c;
+            goals |= std::uint64_t{row_bits(cells, size, at, '.', '*')} << c;
+        }
+        cells_out.free[r + 1] = (free << 1) & in_grid;
+        cells_out.border[r + 1] = (border << 1) & in_grid;
+        walk.wall_rows[r + 1] = (walls << 1) & in_grid;
+        walk.box_rows[r + 1] = (boxes << 1) & in_grid;
+        walk.goal_rows[r + 1] = (goals << 1) & in_grid;
+        known &= ((walls | free | border | boxes) << 1 | ~in_grid) == ~std::uint64_t{0};
+    }
+    cells_out.free[0] = cells_out.free[height + 1] = 0;
+    walk.rows_tell_all = known;
+}
+
+// A map no taller than this is walked straight from its text, when it is
+// a narrow Sokoban map of one player and cells of "# .$*@+-_" alone: no
+// copy of its grid is made. The identity's cut is then never taller than
+// a word, so that it never needs the copy either.
+constexpr std::size_t kTextRows = 64;
+
+// The bytes of a map row that are each kind of cell: bit c for byte c.
+struct TextRowBits {
+    std::uint64_t walls = 0, floor = 0, loose_boxes = 0, boxes_on_goals = 0, goals = 0,
+                  players = 0, players_on_goals = 0;
+};
+
+// The bits of 16 bytes that equal c.
+#if defined(__SSE2__)
+using Bytes16 = __m128i;
+Bytes16 load16(const unsigned char* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+std::uint64_t equal16(Bytes16 bytes, char c) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#else
+struct Bytes16 {
+    unsigned char at[16];
+};
+Bytes16 load16(const unsigned char* from) {
+    Bytes16 bytes;
+    std::memcpy(bytes.at, from, 16);
+    return bytes;
+}
+std::uint64_t equal16(const Bytes16& bytes, char c) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= std::uint64_t{bytes.at[i] == static_cast<unsigned char>(c)} << i;
+    return bits;
+}
+#endif
+
+// The `length` bytes from `from` (at most 62), 16 at a time, the bits
+// past them left for the caller to drop. The text goes on to `end`, and a
+// last part is read straight from it when it holds 16 bytes there (a copy
+// written and read back at once costs more than all the rest of the row):
+// only a part that would read past the text is read through a copy.
+TextRowBits text_row_bits(const char* from, std::size_t length, const char* end) {
+    TextRowBits bits;
+    for (std::size_t c = 0; c < length; c += 16) {
+        unsigned char copy[16];
+        const unsigned char* part = reinterpret_cast<const unsigned char*>(from + c);
+        if (length - c < 16 && end - (from + c) < 16) {
+            std::memset(copy, kOffGrid, sizeof copy);
+            std::memcpy(copy, part, length - c);
+            part = copy;
+        }
+        const Bytes16 bytes = load16(part);
+        bits.walls |= equal16(bytes, '#') << c;
+        bits.floor |= (equal16(bytes, ' ') | equal16(bytes, '-') | equal16(bytes, '_')) << c;
+        bits.loose_boxes |= equal16(bytes, '$') << c;
+        bits.boxes_on_goals |= equal16(bytes, '*') << c;
+        bits.goals |= equal16(bytes, '.') << c;
+        bits.players |= equal16(bytes, '@') << c;
+        bits.players_on_goals |= equal16(bytes, '+') << c;
+    }
+    return bits;
+}
+
+// The bits set in x, counted without the library call a processor with no
+// instruction for it would make.
+std::size_t bits_in(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
+// Walks a narrow Sokoban map straight from its text: false, with nothing
+// decided, when it is not one that kTextRows says.
+bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
+    const std::vector<RowSpan>* rows = map_rows(set, puzzle);
+    if (!rows) return false;
+    thread_local RowCells cells;
+    const std::size_t height = walk.grid.height, width = walk.grid.width;
+    const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
+    const std::uint64_t edges = std::uint64_t{2} | (std::uint64_t{1} << width);
+    std::size_t boxes = 0, goals = 0, players = 0;
+    std::uint64_t loose = 0;
+    for (std::size_t r = 0; r < height; ++r) {
+        const RowSpan row = (*rows)[r];
+        const TextRowBits bits = text_row_bits(set.data + row.begin, row.length, set.data + set.length);
+        const std::uint64_t in_row = ((std::uint64_t{1} << row.length) - 1) << 1;
+        const std::uint64_t walls = (bits.walls << 1) & in_row, dollar = (bits.loose_boxes << 1) & in_row;
+        const std::uint64_t star = (bits.boxes_on_goals << 1) & in_row, dot = (bits.goals << 1) & in_row;
+        const std::uint64_t man = (bits.players << 1) & in_row;
+        const std::uint64_t man_on_goal = (bits.players_on_goals << 1) & in_row;
+        const std::uint64_t floor = (bits.floor << 1) & in_row;
+        if ((walls | floor | dollar | star | dot | man | man_on_goal) != in_row) return false;
+        // Past the row's bytes the grid is filled with spaces.
+        const std::uint64_t spaces = floor | (in_grid & ~in_row);
+        const std::uint64_t men = man | man_on_goal;
+        if (men != 0) {
+            players += bits_in(men);
+            if (players > 1) return false;
+            cells.start_row = r;
+            cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
+        }
+        const std::uint64_t border = spaces & (r == 0 || r + 1 == height ? in_grid : edges);
+        boxes += bits_in(dollar | star);
+        loose |= dollar;
+        goals += bits_in(dot | star | man_on_goal);
+        cells.free[r + 1] = (spaces & ~border) | dot | men;
+        cells.border[r + 1] = border;
+        walk.wall_rows[r + 1] = walls;
+        walk.box_rows[r + 1] = dollar | star;
+        walk.goal_rows[r + 1] = dot | star | man_on_goal;
+    }
+    walk.problems = counted_problems(boxes, loose != 0, goals, players);
+    walk.rows_tell_all = true;
+    walk.grid_copied = false;
+    if (players == 0) return true;
+    cells.free[0] = cells.free[height + 1] = 0;
+    const bool closed = walk_row_cells(walk, cells);
+    if (!closed) walk.problems |= CRATEWISE_PROBLEM_OPEN;
+    walk.inside = closed;
+    return true;
+}
+
+void walk_out(const cratewise_collection& set, std::size_t k, PuzzleWalk& walk, bool copy) {
     const PuzzleBounds& puzzle = set.puzzles[k];
     GridShape shape;
     need(grid_shape(set, puzzle, shape));
     walk.variant = puzzle_variant(set, puzzle);
     walk.inside = false;
     walk.marks_pending = false;
+    walk.rows_tell_all = false;
     walk.free_count = walk.rest_count = 0;
+    const bool narrow = walk.variant == CRATEWISE_VARIANT_SOKOBAN && shape.width <= kBitColumns &&
+                        shape.height >= 1 && shape.width >= 1;
+    if (narrow && !copy && shape.height <= kTextRows) {
+        walk.grid.height = shape.height;
+        walk.grid.width = shape.width;
+        if (walk_text(set, puzzle, walk)) return;
+        walk.rows_tell_all = false;
+    }
+    walk.grid_copied = true;
     copy_grid(set, puzzle, shape, kOffGrid, walk.grid);
     mark_border_spaces(walk.grid);
     const CellCounts counts = count_cells(walk.grid.cells.data(), walk.grid.cells.size());
@@ -269,10 +442,14 @@ void walk_out(const cratewise_collection& set, std::size_t k, PuzzleWalk& walk) 
                                 counts.goals + counts.boxes_on_goals + counts.players_on_goals,
                                 players);
     if (players == 0) return;
-    const bool closed = players == 1 && walk.variant == CRATEWISE_VARIANT_SOKOBAN &&
-                                walk.grid.width <= kBitColumns && walk.grid.height <= kBitRows
-                            ? walk_rows_of_bits(walk)
-                            : walk_from_players(walk, players);
+    bool closed = false;
+    if (players == 1 && narrow && shape.height <= kBitRows) {
+        thread_local RowCells cells;
+        row_cells_of_copy(walk, cells);
+        closed = walk_row_cells(walk, cells);
+    } else {
+        closed = walk_from_players(walk, players);
+    }
     if (!closed) walk.problems |= CRATEWISE_PROBLEM_OPEN;
     walk.inside = closed && players == 1;
 }
@@ -354,14 +531,17 @@ void give_back_if_huge(PuzzleWalk& walk) {
     if (given) walk.serial = 0;
 }
 
-cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out) {
+cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out,
+                             bool with_copy) {
     thread_local PuzzleWalk walk;
     out = &walk;
-    if (walk.serial == set.serial && walk.k == k) return CRATEWISE_OK;
+    if (walk.serial == set.serial && walk.k == k && (walk.grid_copied || !with_copy)) {
+        return CRATEWISE_OK;
+    }
     walk.serial = 0;
     walk.grid_as_walked = false;
     try {
-        walk_out(set, k, walk);
+        walk_out(set, k, walk, with_copy);
     } catch (const std::bad_alloc&) {
         give_back_if_huge(walk);
         return CRATEWISE_ERROR_NO_MEMORY;

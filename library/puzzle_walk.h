@@ -9,6 +9,11 @@
 // even, the one thing a cell's neighbours depend on. The walk keeps queues
 // of its own, never recursion, since a map may be millions of cells.
 //
+// A narrow Sokoban map of one player or none, no taller than 64 rows,
+// whose bytes are all cells ("# .$*@+-_"), is walked straight from its
+// text, a row of bits each, and no copy is made unless a caller asks for
+// one.
+//
 // A program that asks for a puzzle's problems and then its identity asks
 // about one puzzle twice in a row, so each thread keeps its last walk, told
 // apart by the collection's serial and the puzzle's index: the second call
@@ -53,6 +58,14 @@ struct PuzzleWalk {
     // when put_marks is called.
     static constexpr std::size_t kBitRows = 126;
     std::uint64_t walked_rows[kBitRows + 2], free_rows[kBitRows + 2];
+    // The same map's walls, boxes ("$", "*") and goals (".", "*", "+"),
+    // and whether these with the floor are all its cells: the identity is
+    // then read off the rows of bits, never off the grid.
+    std::uint64_t wall_rows[kBitRows + 2], box_rows[kBitRows + 2], goal_rows[kBitRows + 2];
+    bool rows_tell_all = false;
+    // False when the map was walked straight from its text: grid then
+    // holds its height and width alone.
+    bool grid_copied = true;
     bool marks_pending = false;
 
     cratewise_variant variant = CRATEWISE_VARIANT_SOKOBAN;
@@ -96,8 +109,11 @@ std::uint32_t counted_problems(std::size_t boxes, bool loose_box, std::size_t go
 
 // Puzzle k's walk (k must be in range), the thread's own: valid until the
 // thread's next call here. CRATEWISE_OK, or CRATEWISE_ERROR_NO_MEMORY when
-// the grid does not fit in memory or in a size_t. Never throws.
-cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& walk);
+// the grid does not fit in memory or in a size_t. Never throws. A narrow
+// Sokoban map may be walked with no copy of its grid (grid_copied false)
+// unless with_copy asks for one.
+cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& walk,
+                             bool with_copy = false);
 
 // Puts the walk's marks on the grid, when the walk left them for later.
 void put_marks(PuzzleWalk& walk);

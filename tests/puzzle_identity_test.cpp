@@ -542,6 +542,60 @@ TEST(SharedWalk, EveryOrderOfCallsGivesEachPuzzleItsOwn) {
     }
 }
 
+// A narrow Sokoban map is read one of several ways: straight from its text
+// (rows of any length up to the width, across 16-byte parts, "-" and "_"
+// floors, the last row ending the text with no line end), from a copy of
+// its grid when it is taller than 64 rows or has more players than one,
+// and its turns read off its rows of bits, or off the grid when their cut
+// is taller than a word. Each way agrees with the plain model, given the
+// whole text and the text without its last line end.
+TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
+    std::string tall = "#####\n#@$.#\n";
+    for (int r = 0; r < 70; ++r) tall += "# $.#\n";
+    tall += "#####\n";
+    std::string tall_open = "####\n#@ #\n";
+    for (int r = 0; r < 70; ++r) tall_open += "#$.#\n";
+    tall_open += "#  \n";
+    const std::string wide(62, '#');
+    const std::vector<std::string> texts = {
+        "#####\n#@$.#\n#####\n",
+        // Rows of three lengths, the short ones filled with spaces.
+        "  ####\n###  #\n#@ $ ####\n# .$.  #\n#    $ #\n########\n",
+        "#--###\n#@_$.#\n#__###\n####\n",
+        "#######\n#+$* $#\n#.    #\n#######\n",
+        // A row across two 16-byte parts, and the whole width of a word.
+        "####################\n#@ $  .      $   . #\n####################\n",
+        wide + "\n#@$" + std::string(57, ' ') + ".#\n" + wide + "\n",
+        // The player on the border: it walks off.
+        "#@###\n# $.#\n#####\n",
+        "#####\n#@$.#\n###  \n",
+        "####\n#$.#\n####\n",
+        "######\n#@$.@#\n######\n",
+        tall,
+        tall_open,
+    };
+    for (const std::string& whole : texts) {
+        for (const std::string& text : {whole, whole.substr(0, whole.size() - 1)}) {
+            const Collection set(text);
+            ASSERT_EQ(set.size(), 1u) << text;
+            std::vector<std::string_view> lines;
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                const std::size_t end = rest.find('\n');
+                lines.push_back(rest.substr(0, end));
+                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            }
+            const reference::ModelGrid grid = reference::model_grid(lines);
+            const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
+            EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << text;
+            const Identity identity = set[0].identity();
+            EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
+            EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
+            EXPECT_EQ(set[0].canonical(), model.text) << text;
+        }
+    }
+}
+
 // ---- The C calls ---------------------------------------------------------
 
 TEST(CanonicalCall, CopiesAsEveryBufferIs) {

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+// The canonical text read off rows of bits; identity_from_bit_rows.h says
+// when, and puzzle_identity.h the rules.
+#include "identity_from_bit_rows.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "puzzle_identity.h"
+
+namespace cratewise {
+
+namespace {
+
+std::uint64_t reversed(std::uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
+    x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
+    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0fu) | ((x & 0x0f0f0f0f0f0f0f0fu) << 4);
+    x = ((x >> 8) & 0x00ff00ff00ff00ffu) | ((x & 0x00ff00ff00ff00ffu) << 8);
+    x = ((x >> 16) & 0x0000ffff0000ffffu) | ((x & 0x0000ffff0000ffffu) << 16);
+    return (x >> 32) | (x << 32);
+}
+
+// One row of a turn: bit j for its cell j.
+struct TurnRow {
+    std::uint64_t walls = 0, boxes = 0, goals = 0, player = 0;
+};
+
+// Turn t's row count: 4 when its rows are the cut's columns, + 2 when they
+// run from the cut's last line, + 1 when each runs from its far end (the
+// index of FirstCells).
+std::size_t rows_of_turn(const BitRowTurns& turns, int t) {
+    return (t & 4) ? turns.width : turns.height;
+}
+
+TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i) {
+    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
+    TurnRow row;
+    if (!columns) {
+        const std::size_t line = lines_back ? turns.height - 1 - i : i;
+        row.walls = turns.walls[line];
+        row.boxes = turns.boxes[line];
+        row.goals = turns.goals[line];
+        if (along_back) {
+            const int shift = 64 - static_cast<int>(turns.width);
+            row.walls = reversed(row.walls) >> shift;
+            row.boxes = reversed(row.boxes) >> shift;
+            row.goals = reversed(row.goals) >> shift;
+        }
+    } else {
+        // A column of the cut, gathered a bit a row.
+        const std::size_t line = lines_back ? turns.width - 1 - i : i;
+        const std::size_t last = turns.height - 1;
+        for (std::size_t r = 0; r < turns.height; ++r) {
+            const std::size_t to = along_back ? last - r : r;
+            row.walls |= ((turns.walls[r] >> line) & 1u) << to;
+            row.boxes |= ((turns.boxes[r] >> line) & 1u) << to;
+            row.goals |= ((turns.goals[r] >> line) & 1u) << to;
+        }
+    }
+    if (i == turns.player_row[t]) row.player = std::uint64_t{1} << turns.player_column[t];
+    return row;
+}
+
+// The byte of cell j of a turn's row. A box and a wall never share a cell,
+// nor the player and either.
+unsigned char cell_byte(const TurnRow& row, int j) {
+    static constexpr unsigned char kBytes[16] = {' ', '#', '$', '?', '.', '?', '*', '?',
+                                                 '@', '?', '?', '?', '+', '?', '?', '?'};
+    const unsigned code = static_cast<unsigned>((row.walls >> j) & 1u) |
+                          static_cast<unsigned>((row.boxes >> j) & 1u) << 1 |
+                          static_cast<unsigned>((row.goals >> j) & 1u) << 2 |
+                          static_cast<unsigned>((row.player >> j) & 1u) << 3;
+    return kBytes[code];
+}
+
+// Whether turn a's text comes before turn b's. Rows that differ are told
+// apart at their first differing cell: a row that holds a space there, or
+// has ended, comes first either way, since a line feed and a space sort
+// before every other cell. Beyond a row's last cell its bits are spaces,
+// which its text leaves off, so rows of two lengths compare alike.
+// The turns' first rows are given, worked out once: most turns lose in
+// their first row.
+bool comes_first(const BitRowTurns& turns, const TurnRow* first_rows, int a, int b) {
+    const std::size_t rows_a = rows_of_turn(turns, a), rows_b = rows_of_turn(turns, b);
+    const std::size_t rows = std::min(rows_a, rows_b);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const TurnRow x = i == 0 ? first_rows[a] : turn_row(turns, a, i);
+        const TurnRow y = i == 0 ? first_rows[b] : turn_row(turns, b, i);
+        const std::uint64_t differ = (x.walls ^ y.walls) | (x.boxes ^ y.boxes) |
+                                     (x.goals ^ y.goals) | (x.player ^ y.player);
+        if (differ != 0) {
+            const int j = std::countr_zero(differ);
+            return cell_byte(x, j) < cell_byte(y, j);
+        }
+    }
+    return rows_a < rows_b;
+}
+
+// The best turn's text, byte by byte, to `put`. A turn whose rows are the
+// cut's columns is read a cell at a time, which costs what gathering its
+// columns into rows would and no more.
+template <typename Put>
+void read_best(const BitRowTurns& turns, Put put) {
+    const int t = turns.best;
+    const std::size_t rows = rows_of_turn(turns, t);
+    if ((t & 4) == 0) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (i > 0) put('\n');
+            const TurnRow row = turn_row(turns, t, i);
+            const std::uint64_t cells = row.walls | row.boxes | row.goals | row.player;
+            const int end = 64 - std::countl_zero(cells);
+            for (int j = 0; j < end; ++j) put(cell_byte(row, j));
+        }
+        return;
+    }
+    const bool lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
+    const std::size_t height = turns.height;
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (i > 0) put('\n');
+        const std::size_t column = lines_back ? turns.width - 1 - i : i;
+        // The row ends at the last cell that is no space, looked for from
+        // its far end.
+        std::size_t end = height;
+        auto cut_row = [&](std::size_t j) { return along_back ? height - 1 - j : j; };
+        while (end > 0) {
+            const std::size_t r = cut_row(end - 1);
+            if ((((turns.walls[r] | turns.boxes[r] | turns.goals[r]) >> column) & 1u) != 0) break;
+            if (i == turns.player_row[t] && end - 1 == turns.player_column[t]) break;
+            --end;
+        }
+        for (std::size_t j = 0; j < end; ++j) {
+            const std::size_t r = cut_row(j);
+            TurnRow cell;
+            cell.walls = turns.walls[r] >> column;
+            cell.boxes = turns.boxes[r] >> column;
+            cell.goals = turns.goals[r] >> column;
+            cell.player = i == turns.player_row[t] && j == turns.player_column[t];
+            put(cell_byte(cell, 0));
+        }
+    }
+}
+
+}  // namespace
+
+bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
+    if (!walk.inside || !walk.rows_tell_all) return false;
+    const std::size_t height = walk.grid.height;
+    const std::uint64_t* reached = walk.walked_rows;
+    // Step 1: the walls kept are those among the eight squares around a
+    // cell walked; every other cell not walked is a space, as is the floor.
+    std::size_t top = 0, bottom = 0;
+    std::uint64_t columns = 0;
+    bool any = false;
+    std::uint64_t cells[PuzzleWalk::kBitRows + 2];
+    for (std::size_t r = 1; r <= height; ++r) {
+        const std::uint64_t near = reached[r - 1] | reached[r] | reached[r + 1];
+        const std::uint64_t around = near | (near << 1) | (near >> 1);
+        cells[r] = (walk.wall_rows[r] & around) | ((walk.box_rows[r] | walk.goal_rows[r]) & reached[r]);
+        if (cells[r] == 0) continue;
+        if (!any) top = r, any = true;
+        bottom = r;
+        columns |= cells[r];
+    }
+    // The player's walls close it in, so the cut is never empty; a cut
+    // taller than a word is read off the grid.
+    if (!any || bottom - top + 1 > BitRowTurns::kMostRows) return false;
+    const int left = std::countr_zero(columns);
+    turns.height = bottom - top + 1;
+    turns.width = static_cast<std::size_t>(64 - std::countl_zero(columns) - left);
+    FirstCells first_cells;
+    for (std::size_t i = 0; i < turns.height; ++i) {
+        const std::size_t r = top + i;
+        const std::uint64_t walked = reached[r];
+        turns.walls[i] = (walk.wall_rows[r] & cells[r]) >> left;
+        turns.boxes[i] = (walk.box_rows[r] & walked) >> left;
+        turns.goals[i] = (walk.goal_rows[r] & walked) >> left;
+        const std::uint64_t free = walk.free_rows[r] >> left;
+        if (free != 0) {
+            first_cells.note_row(static_cast<std::ptrdiff_t>(i), std::countr_zero(free),
+                                 63 - std::countl_zero(free));
+        }
+    }
+    // Step 2: each turn's player, in the turn's rows and columns.
+    for (int t = 0; t < 8; ++t) {
+        const bool columns_first = (t & 4) != 0, lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
+        const auto row = static_cast<std::size_t>(first_cells.cell[t].row);
+        const auto column = static_cast<std::size_t>(first_cells.cell[t].column);
+        const std::size_t line = columns_first ? column : row, along = columns_first ? row : column;
+        const std::size_t lines = columns_first ? turns.width : turns.height;
+        const std::size_t alongs = columns_first ? turns.height : turns.width;
+        turns.player_row[t] = lines_back ? lines - 1 - line : line;
+        turns.player_column[t] = along_back ? alongs - 1 - along : along;
+    }
+    // Step 3: the smallest text; a tie keeps the earlier, the same text.
+    TurnRow first_rows[8];
+    for (int t = 0; t < 4; ++t) first_rows[t] = turn_row(turns, t, 0);
+    // The columns' turns: the cut's first and last column gathered once
+    // each, and read up by reversing them.
+    first_rows[4] = turn_row(turns, 4, 0);
+    first_rows[6] = turn_row(turns, 6, 0);
+    const int shift = 64 - static_cast<int>(turns.height);
+    for (const int t : {5, 7}) {
+        const TurnRow& down = first_rows[t - 1];
+        first_rows[t].walls = reversed(down.walls) >> shift;
+        first_rows[t].boxes = reversed(down.boxes) >> shift;
+        first_rows[t].goals = reversed(down.goals) >> shift;
+        first_rows[t].player = turns.player_row[t] == 0 ? std::uint64_t{1} << turns.player_column[t] : 0;
+    }
+    turns.best = 0;
+    for (int t = 1; t < 8; ++t) {
+        if (comes_first(turns, first_rows, t, turns.best)) turns.best = t;
+    }
+    return true;
+}
+
+std::uint64_t bit_row_identity(const BitRowTurns& turns) {
+    std::uint64_t hash = kFnvOffsetBasis;
+    read_best(turns, [&](unsigned char byte) {
+        hash ^= byte;
+        hash *= kFnvPrime;
+    });
+    return hash;
+}
+
+void bit_row_text(const BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
+    // Each row's cells and its line feed.
+    const std::size_t most = rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1);
+    if (text.size() < most) text.resize(most);
+    std::size_t at = 0;
+    char* out = text.data();
+    read_best(turns, [&](unsigned char byte) { out[at++] = static_cast<char>(byte); });
+    length = at;
+}
+
+}  // namespace cratewise

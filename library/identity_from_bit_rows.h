@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The canonical text of a narrow Sokoban map (puzzle_identity.h gives the
+// rules) read off the walk's rows of bits (puzzle_walk.h) rather than off
+// its grid: the cells kept, the cut and the eight turns are a few word
+// operations a row, and a turn is compared with the best so far at the
+// first cell where their rows differ, found by the lowest bit of the rows'
+// difference. Only the winner is read cell by cell, straight into its hash
+// or its text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "puzzle_walk.h"
+#include "turn_first_cells.h"
+
+namespace cratewise {
+
+// The walk's kept cells, cut: row i of the cut is bit j for its column j.
+struct BitRowTurns {
+    static constexpr std::size_t kMostRows = 64;
+    std::uint64_t walls[kMostRows], boxes[kMostRows], goals[kMostRows];
+    std::size_t height = 0, width = 0;
+    // The player's cell in each turn's own rows and columns.
+    std::size_t player_row[8], player_column[8];
+    int best = 0;  // the turn whose text is the canonical one
+};
+
+// True when the walk has an inside and was made on rows of bits that tell
+// every cell, and its cut is no taller than a word: then `turns` holds it,
+// with the best turn chosen.
+bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns);
+
+// The best turn's text's 64-bit FNV-1a hash.
+std::uint64_t bit_row_identity(const BitRowTurns& turns);
+
+// The best turn's text into text (resized when too small), its length
+// into length.
+void bit_row_text(const BitRowTurns& turns, std::vector<char>& text, std::size_t& length);
+
+}  // namespace cratewise
