@@ -171,6 +171,25 @@ export function load(
     options?: LoadOptions,
 ): Promise<Collection>;
 
+/**
+ * One set of the texts' puzzles, in order, that splits back into every text
+ * byte for byte: the files a split wrote (their shared header once) or
+ * single puzzles, with a blank line in the line ends of the text above
+ * between two. Rejects with CannotJoin naming the first text that would not
+ * come back (a single text, one with no map or more than one, one ending
+ * with a blank line, ...), with TypeError for another kind of text, and
+ * with OutOfMemory.
+ */
+export function join(texts: readonly (Uint8Array | ArrayBuffer | ArrayBufferView | Blob)[]): Promise<Uint8Array>;
+
+/** join() was refused: the split of the joined set would not give back text `index`. */
+export class CannotJoin extends Error {
+    /** The text's place among those given, from 0. */
+    readonly index: number;
+    /** The name of the File it came from, if any. */
+    readonly file: string | undefined;
+}
+
 /** Bytes (or lines, joined by "\n") as text: UTF-8 where valid, Latin-1 where not. */
 export function text(data: Uint8Array | readonly Uint8Array[]): string;
 

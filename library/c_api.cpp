@@ -124,6 +124,8 @@ extern "C" const char* cratewise_status_text(cratewise_status status) {
             return "unknown scan path";
         case CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH:
             return "scan path not available here";
+        case CRATEWISE_ERROR_CANNOT_JOIN:
+            return "the files cannot be joined into one set";
     }
     return "unknown error";
 }

@@ -56,6 +56,7 @@ set(expected
   "cratewise_puzzle_file_name"
   "cratewise_extension_is_safe"
   "cratewise_file_stem"
+  "cratewise_join"
   "cratewise_version"
   "cratewise_version_number"
 )

@@ -375,7 +375,9 @@ TEST(CInterface, NamesEveryStatus) {
         {CRATEWISE_ERROR_BUFFER_TOO_SMALL, "buffer too small"},
         {CRATEWISE_ERROR_UNKNOWN_SCAN_PATH, "unknown scan path"},
         {CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH, "scan path not available here"},
+        {CRATEWISE_ERROR_CANNOT_JOIN, "the files cannot be joined into one set"},
         {4, "unknown error"},
+        {8, "unknown error"},
         {-1, "unknown error"},
         {1 << 30, "unknown error"},
     };

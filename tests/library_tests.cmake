@@ -20,6 +20,7 @@ set(cratewise_library_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/scan_paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_size_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_name_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/join_test.cpp
 )
 # The library running out of memory, in a program of its own.
 set(cratewise_library_out_of_memory_test_sources

@@ -348,6 +348,48 @@ inline bool extension_is_safe(std::string_view input_name, std::string_view exte
                                        extension.size(), n) == 1;
 }
 
+// Thrown by join for a text that no joined set gives back: index() is its
+// place among the texts given.
+class CannotJoin : public Error {
+  public:
+    explicit CannotJoin(std::size_t index) : Error(CRATEWISE_ERROR_CANNOT_JOIN), index_(index) {}
+    std::size_t index() const noexcept { return index_; }
+
+  private:
+    std::size_t index_;
+};
+
+// One set of the texts' puzzles, in order, that splits back into every
+// text byte for byte; see cratewise_join. Throws CannotJoin, OutOfMemory,
+// or Error for no text at all.
+inline std::string join(const std::vector<std::string_view>& texts) {
+    std::vector<const char*> data;
+    std::vector<std::size_t> lengths;
+    data.reserve(texts.size());
+    lengths.reserve(texts.size());
+    // Sized once by the bound cratewise_join gives, so that the texts are
+    // joined and checked once; a bound past SIZE_MAX asks for no buffer
+    // and gets the library's answer, out of memory.
+    std::size_t capacity = 1;
+    bool fits = true;
+    for (const std::string_view text : texts) {
+        data.push_back(text.data());
+        lengths.push_back(text.size());
+        const std::size_t more = text.size() + 4;
+        fits = fits && more >= 4 && capacity <= SIZE_MAX - more;
+        if (fits) capacity += more;
+    }
+    std::string joined(fits ? capacity : 0, '\0');
+    std::size_t length = 0, refused = 0;
+    const cratewise_status status =
+        cratewise_join(data.data(), lengths.data(), texts.size(), fits ? joined.data() : nullptr,
+                       joined.size(), &length, &refused);
+    if (status == CRATEWISE_ERROR_CANNOT_JOIN) throw CannotJoin(refused);
+    detail::check(status);
+    joined.resize(length);
+    return joined;
+}
+
 // CRATEWISE_VERSION_STRING of the library that was linked.
 inline const char* version() { return cratewise_version(); }
 

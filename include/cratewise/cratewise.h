@@ -68,15 +68,17 @@ typedef enum cratewise_status {
     CRATEWISE_ERROR_INVALID_ARGUMENT = 2, /* a NULL pointer where one is needed, or a number
                                              out of range */
     CRATEWISE_ERROR_BUFFER_TOO_SMALL = 3, /* nothing written; the size needed was returned */
-    CRATEWISE_ERROR_UNKNOWN_SCAN_PATH = 5,    /* a scan path name that names none */
-    CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH = 6 /* a scan path this build or processor lacks */
+    CRATEWISE_ERROR_UNKNOWN_SCAN_PATH = 5,     /* a scan path name that names none */
+    CRATEWISE_ERROR_UNAVAILABLE_SCAN_PATH = 6, /* a scan path this build or processor lacks */
+    CRATEWISE_ERROR_CANNOT_JOIN = 7 /* no joined set splits back into every file given
+                                       (cratewise_join); since 0.7 */
 } cratewise_status;
 
 /* A text for each status, the same in every release: "no error", "out of
  * memory", "invalid argument", "buffer too small", "unknown scan path",
- * "scan path not available here"; "unknown error" for any other number.
- * Never NULL; the text is the library's own and lives as long as the
- * program. */
+ * "scan path not available here", "the files cannot be joined into one
+ * set"; "unknown error" for any other number. Never NULL; the text is the
+ * library's own and lives as long as the program. */
 CRATEWISE_EXPORT const char* cratewise_status_text(cratewise_status status);
 
 /* How the text is scanned for its lines. Every path finds the same bytes;
@@ -531,6 +533,34 @@ CRATEWISE_EXPORT int cratewise_extension_is_safe(const char* input_name, const c
  * also when input_name is NULL. */
 CRATEWISE_EXPORT cratewise_status cratewise_file_stem(const char* input_name, char* buffer,
                                                       size_t capacity, size_t* length);
+
+/* Joins count texts (lengths[i] bytes at texts[i], any bytes; NULL for an
+ * empty one) into one set that splits back into every text byte for byte,
+ * in order: the files one split wrote (the set's header, then one puzzle)
+ * or lone puzzles. The leading lines every text shares above its map are
+ * written once, as the set's header: the longest run of them that keeps
+ * every text; then each text's rest, and between two texts a blank line in
+ * the line-end style of the one above (LF, CR LF or CR), two where the one
+ * above ends with notes and the next has no title. The joined text is
+ * split again, in memory, and every puzzle's file bytes
+ * (cratewise_puzzle_file_bytes) compared with its text; when some text
+ * does not come back, the call returns CRATEWISE_ERROR_CANNOT_JOIN, writes
+ * nothing and sets *refused_index (when not NULL) to the first text that
+ * does not. So are refused: one text alone (a set of one puzzle does not
+ * split); a text with no map or more than one; one that ends with a blank
+ * line (the split drops those); one other than the last without a line end
+ * at its end; and one whose leading lines the joined set would group with
+ * another puzzle or as a header, such as a header the others do not share,
+ * a blank line above its title, or a title two blank lines above its map.
+ * Copied as every buffer is (see above); the joined text is never longer
+ * than the texts together with four bytes between two of them, so a buffer
+ * of that size and 1 takes it in one call. CRATEWISE_ERROR_INVALID_ARGUMENT
+ * also when count is 0, when texts or lengths is NULL, or when texts[i] is
+ * NULL with lengths[i] > 0; CRATEWISE_ERROR_NO_MEMORY when memory runs out
+ * or the texts' sizes together do not fit in a size_t. Since 0.7. */
+CRATEWISE_EXPORT cratewise_status cratewise_join(const char* const* texts, const size_t* lengths,
+                                                 size_t count, char* buffer, size_t capacity,
+                                                 size_t* length, size_t* refused_index);
 
 /* CRATEWISE_VERSION_STRING of the library that was linked, which may be
  * newer than the header a program was built with. */

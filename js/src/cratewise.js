@@ -12,6 +12,7 @@ import { Key, Problem, Variant } from './kinds.js';
 export { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory };
 export { Collection, Format, Key, Problem, Variant };
 export { Part, Puzzle, Puzzles } from './puzzle.js';
+export { CannotJoin, join } from './join.js';
 export { latin1, text } from './text.js';
 
 const DEFAULT_NAME = 'collection';

@@ -65,7 +65,9 @@ __all__ = [
     "Problem",
     "Puzzle",
     "Puzzles",
+    "CannotJoin",
     "best_scan_path",
+    "join",
     "library_version",
     "load",
     "scan_paths",
@@ -339,6 +341,60 @@ def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False
         keep_puzzles_without_header=bool(keep_puzzles_without_header),
         variant=variant,
     )
+
+
+class CannotJoin(ValueError):
+    """join() was refused: the split of the joined set would not give back
+    the file at `index` of those given (`file`: its path, or None for bytes)
+    as it is. See join() for when that happens."""
+
+    def __init__(self, index, file=None):
+        self.index = index
+        self.file = file
+        what = repr(_os.fsdecode(file)) if file is not None else "text %d" % index
+        super().__init__("cratewise: %s cannot be joined: the split of the joined set would "
+                         "not give it back as it is" % what)
+
+
+def join(paths_or_bytes):
+    """One set of the puzzles of the files given, in order, as bytes, that
+    splits back into every file byte for byte (the tool's --join).
+
+    paths_or_bytes is a list whose items are paths (str or os.PathLike),
+    read whole, or the files' bytes themselves (bytes-like). They are the
+    files a split wrote, whose shared header the set gets once, or single
+    puzzles without a header; a blank line, in the line ends of the file
+    above it, parts two puzzles.
+
+    Raises CannotJoin (a ValueError) naming the first file that would not
+    come back: a single file (one puzzle does not split), a file with no
+    puzzle or more than one, one that ends with a blank line, one other
+    than the last without a line end at its end, or one whose leading lines
+    the set would give to another puzzle or to the header (a header the
+    others do not share, a blank line above its title). Also ValueError for
+    an empty list, OSError when a file cannot be read, OutOfMemory, and
+    TypeError for an item of another type.
+    """
+    texts, files = [], []
+    for item in paths_or_bytes:
+        if isinstance(item, (str, _os.PathLike)):
+            path = _os.fspath(item)
+            with open(path, "rb") as file:
+                texts.append(file.read())
+            files.append(path)
+        else:
+            try:
+                texts.append(item if isinstance(item, bytes) else bytes(memoryview(item)))
+            except TypeError:
+                raise TypeError(
+                    "join takes paths (str or os.PathLike) or bytes-like items, not "
+                    + type(item).__name__
+                ) from None
+            files.append(None)
+    joined = _cratewise._join(texts)
+    if isinstance(joined, int):
+        raise CannotJoin(joined, files[joined])
+    return joined
 
 
 def text(data):

@@ -17,7 +17,9 @@ __all__ = [
     "Problem",
     "Puzzle",
     "Puzzles",
+    "CannotJoin",
     "best_scan_path",
+    "join",
     "library_version",
     "load",
     "scan_paths",
@@ -34,6 +36,13 @@ _KeyLike = Union["Key", int, str]
 
 class OutOfMemory(MemoryError):
     requested_bytes: int
+
+class CannotJoin(ValueError):
+    index: int
+    file: Union[str, bytes, None]
+    def __init__(self, index: int, file: Union[str, bytes, None] = None) -> None: ...
+
+def join(paths_or_bytes: Sequence[Union[str, os.PathLike[str], os.PathLike[bytes], _BytesLike]]) -> bytes: ...
 
 class Part(enum.IntEnum):
     WHOLE = 0
