@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: MIT
+// cratewise --duplicates: the groups of puzzles that are one level, across
+// files given by name and folders walked, against groups written by hand.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/scratch_dir.h"
+#include "tests/e2e/tool_runner.h"
+#include "tests/identity_model.h"
+
+namespace cratewise::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The identity by the plain model of tests/, from the rows as written.
+std::string model_identity(const std::vector<std::string_view>& rows) {
+    const std::uint64_t value = reference::model_fnv1a_64(
+        reference::model_canonical(reference::model_grid(rows), reference::kSokoban).text);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
+    return hex;
+}
+
+// The level the sets turn and mirror, and its near miss: one cell inside
+// made a wall. A map without a player is taken as it stands, and matches
+// its mirror image.
+const std::string kLevel = model_identity({"#######", "#@ $  #", "#  #. #", "#######"});
+const std::string kNearMiss = model_identity({"#######", "#@ $  #", "#  #.##", "#######"});
+const std::string kNoPlayer = model_identity({"#####", "#.$ #", "#####"});
+const std::string kLonely = model_identity({"######", "#@ $.#", "#    #", "######"});
+
+// Folder order is byte order: "Extra.TXT" before "first.txt", and the
+// sub-folder's file where "sub" falls. The picture and the hidden file hold
+// the level too, and must not be read.
+void write_sets(const ScratchDir& dir) {
+    fs::create_directories(dir / "sets/sub");
+    write_file(dir / "sets/Extra.TXT",
+               "; Open A\n"
+               "#####\n"
+               "#.$ #\n"
+               "#####\n"
+               "\n"
+               "; Near\n"
+               "#######\n"
+               "#@ $  #\n"
+               "#  #.##\n"
+               "#######\n");
+    const std::string first =
+        "Collection\n"
+        "\n"
+        "; Origin\n"
+        "#######\n"
+        "#@ $  #\n"
+        "#  #. #\n"
+        "#######\n"
+        "\n"
+        "; Lonely\n"
+        "######\n"
+        "#@ $.#\n"
+        "#    #\n"
+        "######\n";
+    write_file(dir / "sets/first.txt", first);
+    write_file(dir / "sets/skip.png", first);
+    write_file(dir / "sets/.hidden.txt", first);
+    // The level turned a quarter, CR LF lines; the map without a player
+    // mirrored, and without a title.
+    write_file(dir / "sets/sub/second.sok",
+               "Turned\r\n"
+               "\r\n"
+               "; Quarter\r\n"
+               "####\r\n"
+               "# @#\r\n"
+               "#  #\r\n"
+               "##$#\r\n"
+               "#. #\r\n"
+               "#  #\r\n"
+               "####\r\n"
+               "\r\n"
+               "#####\r\n"
+               "# $.#\r\n"
+               "#####\r\n");
+    // The level mirrored; the lonely one with its player elsewhere.
+    write_file(dir / "sets/third.xsb",
+               "Title: Mirror\n"
+               "#######\n"
+               "#  $ @#\n"
+               "# .#  #\n"
+               "#######\n"
+               "\n"
+               "Title: Moved\n"
+               "######\n"
+               "#  $.#\n"
+               "#   @#\n"
+               "######\n");
+    // Named directly, so read whatever its extension; a title with quotes,
+    // escaped as in C.
+    write_file(dir / "loose.lvl",
+               "; Near \"copy\"\n"
+               "#######\n"
+               "#@ $  #\n"
+               "#  #.##\n"
+               "#######\n"
+               "\n"
+               "; Origin copy\n"
+               "#######\n"
+               "#@ $  #\n"
+               "#  #. #\n"
+               "#######\n");
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+TEST(DuplicatesCommand, GroupsAcrossFilesAndFolders) {
+    const std::vector<Case> cases = {
+        {"a folder walked, then a file",
+         {"--duplicates", "sets", "loose.lvl"},
+         kNoPlayer + "\n"
+                     "sets/Extra.TXT:2: puzzle 1 \"Open A\"\n"
+                     "sets/sub/second.sok:12: puzzle 2\n"
+                     "\n" +
+             kNearMiss + "\n"
+                         "sets/Extra.TXT:7: puzzle 2 \"Near\"\n"
+                         "loose.lvl:2: puzzle 1 \"Near \\\"copy\\\"\"\n"
+                         "\n" +
+             kLevel + "\n"
+                      "sets/first.txt:4: puzzle 1 \"Origin\"\n"
+                      "sets/sub/second.sok:4: puzzle 1 \"Quarter\"\n"
+                      "sets/third.xsb:2: puzzle 1 \"Mirror\"\n"
+                      "loose.lvl:8: puzzle 2 \"Origin copy\"\n"
+                      "\n" +
+             kLonely + "\n"
+                       "sets/first.txt:10: puzzle 2 \"Lonely\"\n"
+                       "sets/third.xsb:8: puzzle 2 \"Moved\"\n",
+         "", 1},
+        {"a file first, then a folder named with a slash",
+         {"-DUPLICATES", "loose.lvl", "sets/sub/"},
+         kLevel + "\n"
+                  "loose.lvl:8: puzzle 2 \"Origin copy\"\n"
+                  "sets/sub/second.sok:4: puzzle 1 \"Quarter\"\n",
+         "", 1},
+        {"the near miss is no duplicate", {"--duplicates", "sets/Extra.TXT", "sets/first.txt"}, "",
+         "", 0},
+        {"a file that cannot be read",
+         {"--duplicates", "missing.txt", "sets/third.xsb", "loose.lvl"},
+         kLevel + "\n"
+                  "sets/third.xsb:2: puzzle 1 \"Mirror\"\n"
+                  "loose.lvl:8: puzzle 2 \"Origin copy\"\n",
+         call_failure("stat(missing.txt)", ENOENT), ENOENT},
+        {"no puzzle at all", {"--duplicates", "sets/sub/empty"}, "", "", 0},
+    };
+    ScratchDir dir;
+    write_sets(dir);
+    fs::create_directories(dir / "sets/sub/empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+// A pipe cannot be read twice, so its titles are the ones kept in memory.
+TEST(DuplicatesCommand, TitlesOfAPipe) {
+    if (testing_windows_build()) GTEST_SKIP() << "no /dev/stdin";
+    ScratchDir dir;
+    write_sets(dir);
+    const std::string first = read_file(dir / "sets/first.txt");
+    ToolOptions options;
+    options.input = &first;
+    const ToolRun run = run_tool(dir.path(), {"--duplicates", "/dev/stdin", "sets/third.xsb"},
+                                 options);
+    EXPECT_EQ(run.out, kLevel + "\n"
+                                "/dev/stdin:4: puzzle 1 \"Origin\"\n"
+                                "sets/third.xsb:2: puzzle 1 \"Mirror\"\n"
+                                "\n" +
+                           kLonely + "\n"
+                                     "/dev/stdin:10: puzzle 2 \"Lonely\"\n"
+                                     "sets/third.xsb:8: puzzle 2 \"Moved\"\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+// More puzzles than the identities worked out ahead of their marking can
+// hold at once: each must still be marked with its own. Fourteen levels
+// (floor 0 to 6 wide, with or without a box) in turn, each puzzle five
+// lines from the one before.
+TEST(DuplicatesCommand, ManyPuzzlesKeepTheirIdentities) {
+    constexpr int kPuzzles = 20000;
+    struct Group {
+        std::string identity;
+        std::string members;
+    };
+    std::vector<Group> groups;  // in the order of their first members
+    std::vector<int> group_of_kind(14, -1);
+    std::string set = "Many\n\n";
+    for (int i = 1; i <= kPuzzles; ++i) {
+        const int floor = i % 7;
+        const bool boxless = i % 10 == 0;
+        const std::string wall(static_cast<std::size_t>(floor) + 5, '#');
+        const std::string middle = "#@" + std::string(static_cast<std::size_t>(floor), ' ') +
+                                   (boxless ? " " : "$") + ".#";
+        set += "; P" + std::to_string(i) + "\n" + wall + "\n" + middle + "\n" + wall + "\n\n";
+        int& group = group_of_kind[static_cast<std::size_t>(floor * 2 + (boxless ? 1 : 0))];
+        if (group < 0) {
+            group = static_cast<int>(groups.size());
+            groups.push_back({model_identity({wall, middle, wall}), ""});
+        }
+        groups[static_cast<std::size_t>(group)].members += "many.txt:" +
+                                                           std::to_string(5 * i - 1) +
+                                                           ": puzzle " + std::to_string(i) +
+                                                           " \"P" + std::to_string(i) + "\"\n";
+    }
+    std::string expected;
+    for (const Group& group : groups) {
+        if (!expected.empty()) expected += "\n";
+        expected += group.identity + "\n" + group.members;
+    }
+    ScratchDir dir;
+    write_file(dir / "many.txt", set);
+    const ToolRun run = run_tool(dir.path(), {"--duplicates", "many.txt"});
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+// A link to a file is read as the file; a link to a folder is not walked,
+// or this one, to the folder it is in, would be walked without end.
+TEST(DuplicatesCommand, LinksInAFolder) {
+    if (testing_windows_build()) GTEST_SKIP() << "links need rights on Windows";
+    ScratchDir dir;
+    write_sets(dir);
+    fs::create_directories(dir / "links");
+    fs::copy_file(dir / "sets/first.txt", dir / "links/a.txt");
+    fs::create_symlink("a.txt", dir / "links/b.txt");
+    fs::create_directory_symlink(".", dir / "links/c.txt");
+    fs::create_directory_symlink(".", dir / "links/loop");
+    const ToolRun run = run_tool(dir.path(), {"--duplicates", "links"});
+    EXPECT_EQ(run.out, kLevel + "\n"
+                                "links/a.txt:4: puzzle 1 \"Origin\"\n"
+                                "links/b.txt:4: puzzle 1 \"Origin\"\n"
+                                "\n" +
+                           kLonely + "\n"
+                                     "links/a.txt:10: puzzle 2 \"Lonely\"\n"
+                                     "links/b.txt:10: puzzle 2 \"Lonely\"\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+constexpr char kUsage[] =
+    "Usage: cratewise --duplicates PATH...\n"
+    "Finds the puzzles that are one level, turned, mirrored, with the player\n"
+    "elsewhere in the area it walks, or with other walls outside (the same\n"
+    "identity, as --list shows it), across every file given and every\n"
+    "collection file under every folder given. A folder is walked with its\n"
+    "sub-folders, each in byte order of the names; in it, only files ending in\n"
+    ".txt .sok .xsb .hsb .tsb .data (any case) are read, and names beginning\n"
+    "with \".\" are passed over. A file given by name is read whatever its name.\n"
+    "\n"
+    "Writes one paragraph for each group of two or more, groups apart by a\n"
+    "blank line, in the order of their first members: the identity (16 hex\n"
+    "digits), then a line FILE:LINE: puzzle N \"TITLE\" for each member in the\n"
+    "order read (LINE: of the map's first row; no \"TITLE\" for a puzzle without\n"
+    "one). A map with no player, several, or open walls takes part with the\n"
+    "identity of its grid as it stands, which only its turns and mirror images\n"
+    "share.\n"
+    "\n"
+    "  --help, -h  this text\n"
+    "  --          ends the options: every later argument is a PATH\n"
+    "\n"
+    "Exit status: the error number of the first file or folder that could not\n"
+    "be read (the groups among the others are still written); else 1 when any\n"
+    "group was found, 0 when none.\n";
+
+TEST(DuplicatesCommand, HelpAndWrongArguments) {
+    const std::vector<Case> cases = {
+        {"help", {"--duplicates", "--help"}, kUsage, "", 0},
+        {"help among paths", {"/duplicates", "sets", "-h"}, kUsage, "", 0},
+        {"no path", {"--duplicates"}, "", kUsage, EINVAL},
+        {"an unknown option",
+         {"--duplicates", "--fast", "sets"},
+         "",
+         "Cratewise: --duplicates: unknown option '--fast'; see cratewise --duplicates --help.\n",
+         EINVAL},
+        {"a path after --, however it looks",
+         {"--duplicates", "--", "--help"},
+         "",
+         call_failure("stat(--help)", ENOENT),
+         ENOENT},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = run_tool(dir.path(), c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+}  // namespace
+}  // namespace cratewise::e2e
