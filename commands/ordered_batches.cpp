@@ -99,7 +99,15 @@ void work_in_ordered_batches(const BatchPlan& plan,
     const std::size_t window = std::max<std::size_t>(plan.window, 1);
     BatchQueue queue(plan, batch_size, window);
     if (queue.batches() == 0) return;
+#ifdef _WIN32
+    // The Windows build works on the calling thread alone: run under wine,
+    // its --duplicates crashed in the C runtime with workers computing
+    // identities, a fault not yet understood, while the same run on one
+    // thread gives the right groups.
+    const std::size_t cores = 1;
+#else
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+#endif
     const std::size_t thread_count = std::min(cores, queue.batches());
     std::vector<std::thread> threads;
     if (thread_count > 1) {

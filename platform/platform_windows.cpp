@@ -45,7 +45,10 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 }
 
 void prepare_console() {
+    // Bytes go out as they are: a text mode would make every LF a CR LF,
+    // in the files' names and lines the output repeats and in the messages.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     // Names in messages are UTF-8; a console then shows them as they are.
     SetConsoleOutputCP(CP_UTF8);
 }
