@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_arguments.h"
 #include "command_messages.h"
 #include "cratewise/collection.h"
 #include "line_counter.h"
@@ -101,24 +102,15 @@ FileOutcome check_file(const char* path, std::string& out) {
 }  // namespace
 
 int run_check(int argc, const char* const* argv) {
-    std::vector<const char*> files;
-    bool options_ended = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (options_ended || word.size() < 2 || word[0] != '-') {
-            files.push_back(argv[i]);
-        } else if (word == "--") {
-            options_ended = true;
-        } else if (word == "--help" || word == "-h") {
-            std::fputs(kCheckUsage, stdout);
-            return finish_standard_output();
-        } else {
-            std::fprintf(stderr,
-                         "Cratewise: --check: unknown option '%s'; see cratewise --check --help.\n",
-                         argv[i]);
-            return EINVAL;
-        }
+    CommandArguments arguments;
+    if (const int wrong = read_command_arguments("--check", {}, argc, argv, arguments)) {
+        return wrong;
     }
+    if (arguments.help) {
+        std::fputs(kCheckUsage, stdout);
+        return finish_standard_output();
+    }
+    const std::vector<const char*> files = std::move(arguments.operands);
     if (files.empty()) {
         std::fputs(kCheckUsage, stderr);
         return EINVAL;

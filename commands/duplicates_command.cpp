@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "collection_files.h"
+#include "command_arguments.h"
 #include "command_messages.h"
 #include "cratewise/collection.h"
 #include "identity_groups.h"
@@ -56,26 +57,14 @@ struct DuplicatesSettings {
     std::vector<const char*> paths;
 };
 
-// The options may stand anywhere before "--"; a lone "-" is a path.
 // Returns 0, or EINVAL after saying what is wrong.
 int parse_duplicates_arguments(int argc, const char* const* argv, DuplicatesSettings& settings) {
-    bool options_ended = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (options_ended || word.size() < 2 || word[0] != '-') {
-            settings.paths.push_back(argv[i]);
-        } else if (word == "--") {
-            options_ended = true;
-        } else if (word == "--help" || word == "-h") {
-            settings.help = true;
-        } else {
-            std::fprintf(stderr,
-                         "Cratewise: --duplicates: unknown option '%s'; see cratewise "
-                         "--duplicates --help.\n",
-                         argv[i]);
-            return EINVAL;
-        }
+    CommandArguments arguments;
+    if (const int wrong = read_command_arguments("--duplicates", {}, argc, argv, arguments)) {
+        return wrong;
     }
+    settings.help = arguments.help;
+    settings.paths = std::move(arguments.operands);
     return 0;
 }
 

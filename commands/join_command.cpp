@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_arguments.h"
 #include "command_messages.h"
 #include "cratewise/collection.h"
 #include "input_reader.h"
@@ -43,32 +44,17 @@ struct JoinSettings {
     std::vector<const char*> files;
 };
 
-// The options may stand anywhere before "--"; a lone "-" is a file.
+constexpr CommandOption kJoinOptions[] = {{"--output", "-o", "a file name"}};
+
 // Returns 0, or EINVAL after saying what is wrong.
 int parse_join_arguments(int argc, const char* const* argv, JoinSettings& settings) {
-    bool options_ended = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (options_ended || word.size() < 2 || word[0] != '-') {
-            settings.files.push_back(argv[i]);
-        } else if (word == "--") {
-            options_ended = true;
-        } else if (word == "--help" || word == "-h") {
-            settings.help = true;
-        } else if (word == "--output" || word == "-o") {
-            if (i + 1 == argc) {
-                std::fprintf(stderr, "Cratewise: --join: %s needs a file name after it.\n",
-                             argv[i]);
-                return EINVAL;
-            }
-            settings.output = argv[++i];
-        } else {
-            std::fprintf(stderr,
-                         "Cratewise: --join: unknown option '%s'; see cratewise --join --help.\n",
-                         argv[i]);
-            return EINVAL;
-        }
+    CommandArguments arguments;
+    if (const int wrong = read_command_arguments("--join", kJoinOptions, argc, argv, arguments)) {
+        return wrong;
     }
+    settings.help = arguments.help;
+    settings.files = std::move(arguments.operands);
+    for (const CommandArguments::Given& given : arguments.given) settings.output = given.value;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_arguments.h"
 #include "command_messages.h"
 #include "cratewise/collection.h"
 #include "json_string.h"
@@ -54,33 +55,22 @@ struct ListSettings {
     std::vector<const char*> files;
 };
 
-// The options may stand anywhere before "--"; a lone "-" is a file.
+constexpr CommandOption kListOptions[] = {
+    {"--json", nullptr, nullptr},
+    {"--ext", "-e", "an extension"},
+};
+
 // Returns 0, or EINVAL after saying what is wrong.
 int parse_list_arguments(int argc, const char* const* argv, ListSettings& settings) {
-    bool options_ended = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (options_ended || word.size() < 2 || word[0] != '-') {
-            settings.files.push_back(argv[i]);
-        } else if (word == "--") {
-            options_ended = true;
-        } else if (word == "--json") {
-            settings.json = true;
-        } else if (word == "--help" || word == "-h") {
-            settings.help = true;
-        } else if (word == "--ext" || word == "-e") {
-            if (i + 1 == argc) {
-                std::fprintf(stderr, "Cratewise: --list: %s needs an extension after it.\n",
-                             argv[i]);
-                return EINVAL;
-            }
-            settings.extension = argv[++i];
-        } else {
-            std::fprintf(stderr,
-                         "Cratewise: --list: unknown option '%s'; see cratewise --list --help.\n",
-                         argv[i]);
-            return EINVAL;
-        }
+    CommandArguments arguments;
+    if (const int wrong = read_command_arguments("--list", kListOptions, argc, argv, arguments)) {
+        return wrong;
+    }
+    settings.help = arguments.help;
+    settings.files = std::move(arguments.operands);
+    for (const CommandArguments::Given& given : arguments.given) {
+        if (given.option == 0) settings.json = true;
+        if (given.option == 1) settings.extension = given.value;
     }
     return 0;
 }
