@@ -273,7 +273,7 @@ clean:
 
 # The Python package (python/), built from these sources with the library
 # linked in, installed into a folder of its own and tested there against the
-# tool, bench/gen and the C++ library (python3-pytest).
+# tool, testing/gen and the C++ library (python3-pytest).
 python-install:
 	rm -rf $(PYTHON_SITE)
 	$(PYTHON) -m pip install --quiet --no-build-isolation --no-deps --target $(PYTHON_SITE) ./python

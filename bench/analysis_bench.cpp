@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/collection_generator.h"
+#include "testing/generator/collection_generator.h"
 #include "cratewise/collection.h"
 #include "table_analysis.h"
 

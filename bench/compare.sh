@@ -74,7 +74,7 @@ echo "== find_puzzles: $short against this tree, best of $rounds alternating rou
   "describe: every puzzle's lines, map rows and figures, on the collection made"
 for eol in lf crlf titles; do
   flag=; [ "$eol" = crlf ] && flag=--crlf; [ "$eol" = titles ] && flag=--titles-touching
-  "$build/bench/gen" "$puzzles" $flag >"$work/set.txt"
+  "$build/testing/gen" "$puzzles" $flag >"$work/set.txt"
   mb=$(stat -c %s "$work/set.txt" | awk '{ printf "%.1f", $1 / 1e6 }')
   : >"$work/base.log"; : >"$work/ours.log"
   for ((r = 0; r < rounds; r++)); do
@@ -96,8 +96,8 @@ for eol in lf crlf titles; do
 done
 
 if [ "$callgrind_puzzles" != 0 ] && command -v valgrind >/dev/null; then
-  echo "== callgrind: instructions inside find_puzzles (cratewise_collection_new from 0.6 on), one call on bench/gen $callgrind_puzzles"
-  "$build/bench/gen" "$callgrind_puzzles" >"$work/small.txt"
+  echo "== callgrind: instructions inside find_puzzles (cratewise_collection_new from 0.6 on), one call on testing/gen $callgrind_puzzles"
+  "$build/testing/gen" "$callgrind_puzzles" >"$work/small.txt"
   for side in baseline ours; do
     program="$build/find_puzzles_timing"; [ "$side" = baseline ] && program="$base/find_puzzles_timing"
     # Each side has one of the two finding calls, never both.

@@ -5,7 +5,7 @@
 #
 #   bench/duplicates.sh      FILES=100 PUZZLES=1000000 CORE=2 ROUNDS=3 by default
 #
-# The files are written by bench/gen, each with a seed of its own, but the
+# The files are written by testing/gen, each with a seed of its own, but the
 # last one again with the first one's seed, so that a hundredth of the
 # puzzles fall into groups and the groups are written too. Prints, on one
 # core and on every core, the median wall time of the rounds and the peak
@@ -31,7 +31,7 @@ each=$((puzzles / files))
 for ((f = 1; f <= files; f++)); do
   seed=$f
   ((f == files && files > 1)) && seed=1
-  "$build/bench/gen" "$each" --seed "$seed" >"$(printf '%s/sets/set_%03d.txt' "$work" "$f")"
+  "$build/testing/gen" "$each" --seed "$seed" >"$(printf '%s/sets/set_%03d.txt' "$work" "$f")"
 done
 total=$((each * files))
 largest=$(stat -c %s "$work"/sets/* | sort -n | tail -1)

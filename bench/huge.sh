@@ -19,7 +19,7 @@ tool=$(realpath "$build/cratewise")
 
 scratch=$(mktemp -d "${1:-${TMPDIR:-/tmp}}/cratewise-huge-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-"$build/bench/gen" "$puzzles" --notes-bytes "$notes" --summary "$scratch/summary" >"$scratch/huge.txt"
+"$build/testing/gen" "$puzzles" --notes-bytes "$notes" --summary "$scratch/summary" >"$scratch/huge.txt"
 # shellcheck disable=SC1091
 source "$scratch/summary"
 input_bytes=$(stat -c %s "$scratch/huge.txt")

@@ -22,7 +22,7 @@ work=$(mktemp -d "$work_parent/cratewise-join-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/files"
-"$build/bench/gen" "$puzzles" >"$work/set.txt"
+"$build/testing/gen" "$puzzles" >"$work/set.txt"
 (cd "$work/files" && "$tool" -q ../set.txt)
 mapfile -t files < <(cd "$work/files" && ls)
 echo "files: ${#files[@]}, $(cat "$work"/files/* | wc -c) bytes"

@@ -28,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-"$build/bench/gen" "$puzzles" >"$work/set.txt"
+"$build/testing/gen" "$puzzles" >"$work/set.txt"
 for ((r = 0; r < rounds; r++)); do
   "$timed" "$work" "$load" "$work/set.txt" | cut -d' ' -f1 >>"$work/load.times"
   "$timed" "$work" "$tool" "${list_args[@]}" "$work/set.txt" | cut -d' ' -f1 >>"$work/list.times"

@@ -46,7 +46,7 @@ baseline_tool=${BASELINE_TOOL:+$(realpath "$BASELINE_TOOL")}
 # the same four figures for the baseline tool when there is one
 measure() {
   local n=$1 r
-  "$build/bench/gen" "$n" >"$work/set.txt"
+  "$build/testing/gen" "$n" >"$work/set.txt"
   "$floor" --plan "$work/set.txt" "$work/set.plan"
   rm -f "$work"/*.times
   for ((r = 0; r < rounds; r++)); do

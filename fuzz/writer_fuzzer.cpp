@@ -15,7 +15,7 @@
 #include <string>
 
 #include "collection_loader.h"
-#include "tests/reference_model.h"
+#include "testing/models/reference_model.h"
 
 namespace {
 

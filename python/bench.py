@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Speed of the cratewise package on a large generated collection.
 
-Loads a generated set (100 MB by default, from bench/gen) and touches every
+Loads a generated set (100 MB by default, from testing/gen) and touches every
 puzzle's map rows three ways, each timed from reading the file to the last
 row, best of a few runs:
 
@@ -36,7 +36,7 @@ sys.path.insert(0, str(HERE / "native"))
 import cratewise  # noqa: E402
 import programs as native  # noqa: E402
 
-BYTES_PER_PUZZLE = 296  # about what bench/gen writes per puzzle with its defaults
+BYTES_PER_PUZZLE = 296  # about what testing/gen writes per puzzle with its defaults
 MAP_BYTES = b"# .$*@+-_"
 
 

@@ -13,11 +13,11 @@
 
 #include "cratewise/collection.h"
 #include "table_analysis.h"
-#include "tests/grid_model.h"
-#include "tests/identity_model.h"
-#include "tests/key_model.h"
+#include "testing/models/grid_model.h"
+#include "testing/models/identity_model.h"
+#include "testing/models/key_model.h"
 #include "tests/poisoned_table.h"
-#include "tests/reference_model.h"
+#include "testing/models/reference_model.h"
 #include "tests/scan_path_under_test.h"
 
 namespace cratewise::testing {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/plain_passes.h"
-#include "tests/reference_model.h"
+#include "testing/models/reference_model.h"
 #include "tests/table_builder.h"
 
 namespace cratewise {
@@ -78,7 +77,7 @@ TEST(AttachPasses, DemoSetIsNumberedAsDocumented) {
     EXPECT_EQ(puzzles_of(table), demo_column(0));
 }
 
-// What each pass does, shown on the plain passes: the documented column
+// What each pass does, shown on the model's passes: the documented column
 // after each of the six, run in their order from the numbered one. The
 // demo's titles do not touch its maps, so the six run alone.
 TEST(AttachPasses, DemoSetAfterEveryPass) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "scan_paths.h"
-#include "tests/reference_model.h"
+#include "testing/models/reference_model.h"
 
 namespace cratewise {
 namespace {

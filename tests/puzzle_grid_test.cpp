@@ -2,7 +2,7 @@
 // A puzzle's variant, grid, player and problems through the C++ and the C
 // calls, on small maps whose every expected answer is written out by hand:
 // square, hexagonal and triangular maps, ragged rows, "-" and "_" floor and
-// each line end. The plain model of tests/grid_model.h is held to the same
+// each line end. The plain model of testing/models/grid_model.h is held to the same
 // table, so that the differential test and the fuzzer, which compare the
 // library with it, compare with something known to be right.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 #include "cratewise/collection.h"
 #include "cratewise/cratewise.h"
-#include "tests/grid_model.h"
+#include "testing/models/grid_model.h"
 
 namespace cratewise {
 namespace {

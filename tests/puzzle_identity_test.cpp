@@ -5,7 +5,7 @@
 // player can walk to and junk outside the walls, and changed by any cell
 // inside; the grid as it stands for puzzles without one player or with
 // open walls; and the C calls' buffer and argument rules. The plain model
-// of tests/identity_model.h is held to the same table, so that the
+// of testing/models/identity_model.h is held to the same table, so that the
 // differential test, which compares the library with it, compares with
 // something known to be right.
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 
 #include "cratewise/collection.h"
 #include "cratewise/cratewise.h"
-#include "tests/grid_model.h"
-#include "tests/identity_model.h"
+#include "testing/models/grid_model.h"
+#include "testing/models/identity_model.h"
 
 namespace cratewise {
 namespace {

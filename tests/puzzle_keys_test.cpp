@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a puzzle says in its key lines, its title and its author, through
 // the C++ and the C calls, on small sets whose every expected line and value
-// is written out by hand. The plain model of tests/key_model.h is held to
+// is written out by hand. The plain model of testing/models/key_model.h is held to
 // the same table, so that the differential test and the fuzzer, which
 // compare the library with it, compare with something known to be right.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "cratewise/collection.h"
 #include "cratewise/cratewise.h"
-#include "tests/key_model.h"
+#include "testing/models/key_model.h"
 
 namespace cratewise {
 namespace {

@@ -26,8 +26,8 @@ import { availableParallelism, loadavg, totalmem } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chooseFile, fileUrl, findChromium, nativeBuild, pagePath, root, servePage,
-         webBuild } from '../../web/test/harness.mjs';
-import { bigMap, SMALL } from '../../web/test/sets.mjs';
+         webBuild } from '../../testing/javascript/harness.mjs';
+import { bigMap, SMALL } from '../../testing/javascript/sets.mjs';
 
 // puppeteer-core lives in web/node_modules, which Node looks for from this
 // file's folder up, never from web/: it is found from web/ by hand.
@@ -60,21 +60,21 @@ function titleLineSet(length) {
                                          '#######\n#@ $ .#\n#######\n');
 }
 
-// The set generator's collection (bench/gen), written straight to the file.
+// The set generator's collection (testing/gen), written straight to the file.
 function generated(puzzles, seed) {
     return (path) => {
         const out = openSync(path, 'w');
         try {
-            const run = spawnSync(join(nativeBuild, 'bench/gen'), [String(puzzles), '--seed', String(seed)],
+            const run = spawnSync(join(nativeBuild, 'testing/gen'), [String(puzzles), '--seed', String(seed)],
                                   { stdio: ['ignore', out, 'inherit'], timeout: 10 * MINUTE });
-            if (run.status !== 0) throw new Error(`bench/gen exited ${run.status ?? run.signal}`);
+            if (run.status !== 0) throw new Error(`testing/gen exited ${run.status ?? run.signal}`);
         } finally {
             closeSync(out);
         }
     };
 }
 
-// Millions of small puzzles, about 150 bytes each, where bench/gen's are
+// Millions of small puzzles, about 150 bytes each, where testing/gen's are
 // twice that: the 1.5 GB set is then as many puzzles as its size allows.
 // The maps come from a pool drawn once, each title is the puzzle's own.
 function manySmall(puzzles, seed) {
@@ -137,7 +137,7 @@ const INPUTS = [
       make: titleLineSet(40_000_000), limits: small },
     ...['retroban_revenge.xsb', 'boxoban_hard_000.txt'].map((name) => ({
         key: 'real', label: `real: ${name}`, name, path: join('/work/shared/corpus/real', name), limits: small })),
-    { key: 'set90mb', label: 'the 90 MB set (bench/gen, 300,000 puzzles)', name: 'large.txt',
+    { key: 'set90mb', label: 'the 90 MB set (testing/gen, 300,000 puzzles)', name: 'large.txt',
       make: generated(300_000, 11), limits: { load: 5 * MINUTE, filter: 5 * MINUTE, zip: 10 * MINUTE },
       // The memory rows read the small set in this tab once it is zipped.
       keepTab: true },

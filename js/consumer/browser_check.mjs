@@ -15,7 +15,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSy
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
-import { launchBrowser } from '../../web/test/harness.mjs';
+import { launchBrowser } from '../../testing/javascript/harness.mjs';
 
 const { values: args } = parseArgs({
     options: {

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join as joinPath, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { root } from '../../web/test/harness.mjs';
+import { root } from '../../testing/javascript/harness.mjs';
 
 const packageDir = process.env.CRATEWISE_JS_PACKAGE
     ? resolve(process.env.CRATEWISE_JS_PACKAGE)

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { root } from '../../web/test/harness.mjs';
+import { root } from '../../testing/javascript/harness.mjs';
 
 const packageDir = process.env.CRATEWISE_JS_PACKAGE
     ? resolve(process.env.CRATEWISE_JS_PACKAGE)

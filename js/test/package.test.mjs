@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The npm package against the native side: every fact of every puzzle as
-// the C++ library describes it (python/native/facts.cpp, built here against
-// the native build's archive), and its zip against the tool's files, on the
+// the C++ library describes it (testing/oracles/facts.cpp, built by the
+// native build as testing/facts), and its zip against the tool's files, on the
 // fixtures, on generated sets and on sets written for what they lack.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,8 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { compareFolders, nativeBuild, root, runTool, scratchDir, unzip, unzipTest } from '../../web/test/harness.mjs';
-import { fixtureSets, writtenSets } from '../../web/test/sets.mjs';
+import { compareFolders, nativeBuild, root, runTool, scratchDir, unzip, unzipTest } from '../../testing/javascript/harness.mjs';
+import { fixtureSets, writtenSets } from '../../testing/javascript/sets.mjs';
 
 // The package as `make web` puts it together (build-web/js/package).
 const packageDir = process.env.CRATEWISE_JS_PACKAGE
@@ -21,14 +21,8 @@ const { crc32 } = await import(pathToFileURL(join(packageDir, 'zip.js')).href);
 
 const LIMIT = { timeout: 600_000 };
 
-// What the C++ library says of a file, with the facts program built once.
-const factsProgram = (() => {
-    const program = join(scratchDir('facts'), 'facts');
-    execFileSync('c++', ['-std=c++20', '-O1', '-DCRATEWISE_STATIC_DEFINE', '-I', join(root, 'include'),
-                         '-I', join(nativeBuild, 'include'), join(root, 'python/native/facts.cpp'),
-                         join(nativeBuild, 'libcratewise.a'), '-o', program], { timeout: 300_000 });
-    return program;
-})();
+// What the C++ library says of a file.
+const factsProgram = join(nativeBuild, 'testing/facts');
 
 function facts(input, name, extension) {
     const args = [input, '--name', name];
@@ -118,7 +112,7 @@ for (const set of sets) {
 test('a zip of more than 65,535 files takes the ZIP64 records, read back whole by unzip', LIMIT, async () => {
     const dir = scratchDir('zip64');
     const input = join(dir, 'many.txt');
-    writeFileSync(input, execFileSync(join(nativeBuild, 'bench/gen'), ['70000', '--seed', '5'],
+    writeFileSync(input, execFileSync(join(nativeBuild, 'testing/gen'), ['70000', '--seed', '5'],
                                       { maxBuffer: 1 << 30 }));
     const collection = await cratewise.load(readFileSync(input), { name: 'many.txt' });
     const zipPath = join(dir, 'many.zip');
@@ -143,7 +137,7 @@ async function timerTurns(count) {
 }
 
 test('the zip streams: blocks come as they are read, and cancelling stops it', LIMIT, async () => {
-    const input = execFileSync(join(nativeBuild, 'bench/gen'), ['20000', '--seed', '9'], { maxBuffer: 1 << 30 });
+    const input = execFileSync(join(nativeBuild, 'testing/gen'), ['20000', '--seed', '9'], { maxBuffer: 1 << 30 });
     const collection = await cratewise.load(input, { name: 'stream.txt' });
     let filesDone = 0;
     const reader = collection.zipStream('xsb', { onProgress: (done) => { filesDone = done; } }).getReader();

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { root, runTool, scratchDir, writtenFile } from '../../web/test/harness.mjs';
+import { root, runTool, scratchDir, writtenFile } from '../../testing/javascript/harness.mjs';
 import { enumerations, textConstants } from '../tools/constants.mjs';
 
 const packageDir = process.env.CRATEWISE_JS_PACKAGE

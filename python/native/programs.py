@@ -2,9 +2,9 @@
 """The native programs the package's tests and benchmark run beside it.
 
 From one CMake build of the repository: the cratewise tool, the generator
-bench/gen and the static library; and, compiled here against that library
-and <cratewise/collection.h>, facts (what the C++ library says of a file) and
-touch_rows (the C++ timing of python/bench.py).
+testing/gen, the facts oracle testing/facts (what the C++ library says of a
+file) and the static library; and, compiled here against that library and
+<cratewise/collection.h>, touch_rows (the C++ timing of python/bench.py).
 
 The build goes to CRATEWISE_NATIVE_BUILD_DIR, by default python/build-native.
 """
@@ -22,9 +22,9 @@ class Programs:
     def __init__(self, build_dir):
         self.build_dir = Path(build_dir)
         self.tool = self.build_dir / "cratewise"
-        self.gen = self.build_dir / "bench" / "gen"
+        self.gen = self.build_dir / "testing" / "gen"
         self.archive = self.build_dir / "libcratewise.a"
-        self.facts = self.build_dir / "python-native" / "facts"
+        self.facts = self.build_dir / "testing" / "facts"
         self.touch_rows = self.build_dir / "python-native" / "touch_rows"
 
 
@@ -48,9 +48,9 @@ def build(build_dir=None):
     _run(["cmake", "-S", str(SOURCE_DIR), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
           "-DCRATEWISE_BUILD_TESTS=OFF", "-DCRATEWISE_BUILD_BENCH=ON"])
     _run(["cmake", "--build", str(build_dir), "-j", str(os.cpu_count() or 2), "--target",
-          "cratewise", "gen", "cratewise_library"])
-    programs.facts.parent.mkdir(exist_ok=True)
-    for program in (programs.facts, programs.touch_rows):
+          "cratewise", "gen", "facts", "cratewise_library"])
+    programs.touch_rows.parent.mkdir(exist_ok=True)
+    for program in (programs.touch_rows,):
         source = HERE / (program.name + ".cpp")
         inputs = [source, programs.archive] + list((SOURCE_DIR / "include" / "cratewise").glob("*.h"))
         if program.exists() and all(p.stat().st_mtime <= program.stat().st_mtime for p in inputs):

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """What the package's tests share: a time limit on every test, the native
-programs they compare with (the cratewise tool, bench/gen and the C++
+programs they compare with (the cratewise tool, testing/gen and the C++
 library's facts program), the fixtures and the generated sets.
 
 The package under test is the installed one (`import cratewise`); the
@@ -101,7 +101,7 @@ def tool_files(programs, collection_path, workdir, extension=None):
 
 
 def facts(programs, collection_path, *options):
-    """What the C++ library says of a file (see native/facts.cpp)."""
+    """What the C++ library says of a file (see testing/oracles/facts.cpp)."""
     return json.loads(run([programs.facts, collection_path, *options]).stdout)
 
 
@@ -125,7 +125,7 @@ def fixture_copy(name, folder):
     return target
 
 
-# Generated sets: bench/gen's arguments by name.
+# Generated sets: testing/gen's arguments by name.
 GENERATED = {
     "plain": ["400"],
     "crlf": ["400", "--crlf"],

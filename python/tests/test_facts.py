@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """Every field of a Collection and its Puzzles against what the C++ library
-says of the same file (native/facts.cpp, through <cratewise/collection.h>),
+says of the same file (testing/oracles/facts.cpp, through <cratewise/collection.h>),
 and against values written by hand."""
 
 import cratewise

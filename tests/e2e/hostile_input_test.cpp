@@ -10,7 +10,7 @@
 
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
-#include "tests/reference_model.h"
+#include "testing/models/reference_model.h"
 
 namespace cratewise::e2e {
 namespace {

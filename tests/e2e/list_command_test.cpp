@@ -13,7 +13,7 @@
 
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
-#include "tests/identity_model.h"
+#include "testing/models/identity_model.h"
 
 namespace cratewise::e2e {
 namespace {

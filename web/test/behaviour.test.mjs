@@ -16,7 +16,7 @@ import { cardDifferences, cellDifferences, shown } from './checks.mjs';
 import { axeViolations, chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards,
          readDrawnCards, readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled,
          sharedBrowser, status, tool as cratewise, unzip, unzipTest, webBuild, withHeldAnswers, withOpenPage,
-         writtenFile } from './harness.mjs';
+         writtenFile } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -121,7 +121,7 @@ test('a pasted collection and a dropped file are shown as a chosen one is', TIME
      }));
 
 test('a file chosen while another is still read replaces it', TIMEOUT, () => withPage(async (session, page) => {
-    const big = written('big.txt', execFileSync(join(nativeBuild, 'bench/gen'), ['100000'], { maxBuffer: 1 << 30 }));
+    const big = written('big.txt', execFileSync(join(nativeBuild, 'testing/gen'), ['100000'], { maxBuffer: 1 << 30 }));
     await chooseFile(page, big);
     await chooseFile(page, sampler);
     assert.deepEqual(await settled(page), { state: 'done', text: 'sampler.txt 6 puzzles.' });

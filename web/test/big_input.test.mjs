@@ -11,10 +11,10 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { before, test } from 'node:test';
 import { cardDifferences, shown } from './checks.mjs';
-import { bigMap, SMALL } from './sets.mjs';
+import { bigMap, SMALL } from '../../testing/javascript/sets.mjs';
 import { chooseFile, compareFolders, join, nativeBuild, openPage, readAllCards, readdirSync, referenceMaps,
          rmSync, root, runTool, scratchDir, settled, sharedBrowser, status, unzip, webBuild,
-         writeFileSync } from './harness.mjs';
+         writeFileSync } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -157,7 +157,7 @@ test('each collection is read by a new worker, and the next is shown whole', TIM
 test('the filter of a large set runs in the worker and shows its progress', TIMEOUT, async () => {
     const count = 150_000;
     const input = join(dir, 'many.txt');
-    writeFileSync(input, execFileSync(join(nativeBuild, 'bench/gen'), [String(count), '--seed', '5'],
+    writeFileSync(input, execFileSync(join(nativeBuild, 'testing/gen'), [String(count), '--seed', '5'],
                                       { maxBuffer: 1 << 30 }));
     const session = await openPage(shared.browser, shared.server.url, dir);
     const { page } = session;

@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import { cardDifferences } from './checks.mjs';
 import { chooseFile, compareFolders, join, nativeBuild, nextFrames, openPage, pagePath, readdirSync,
          readDrawnCards, referenceMaps, rmSync, runTool, scratchDir, settled, sharedBrowser, unzip,
-         unzipTest, webBuild } from './harness.mjs';
+         unzipTest, webBuild } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -25,7 +25,7 @@ let input;
 before(async () => {
     dir = scratchDir('large');
     input = join(dir, 'large.txt');
-    writeFileSync(input, execFileSync(join(nativeBuild, 'bench/gen'), [String(PUZZLES), '--seed', '11'],
+    writeFileSync(input, execFileSync(join(nativeBuild, 'testing/gen'), [String(PUZZLES), '--seed', '11'],
                                       { maxBuffer: 1 << 30 }));
 });
 
@@ -140,9 +140,9 @@ test('the analysis in WebAssembly against the native library, on the same set', 
     const fastest = (lines) => lines.reduce((a, b) => (speed(b) > speed(a) ? b : a));
     const runs = { native: [], nativeSse2: [], wasm: [] };
     for (let i = 0; i < 3; ++i) {
-        runs.native.push(run(join(nativeBuild, 'bench/analysis_speed'), [input]));
-        runs.nativeSse2.push(run(join(nativeBuild, 'bench/analysis_speed'), [input], { CRATEWISE_SIMD: 'sse2' }));
-        runs.wasm.push(run(process.execPath, [join(webBuild, 'web/analysis_speed.js'), input]));
+        runs.native.push(run(join(nativeBuild, 'testing/analysis_speed'), [input]));
+        runs.nativeSse2.push(run(join(nativeBuild, 'testing/analysis_speed'), [input], { CRATEWISE_SIMD: 'sse2' }));
+        runs.wasm.push(run(process.execPath, [join(webBuild, 'testing/analysis_speed.js'), input]));
     }
     const native = fastest(runs.native);
     const nativeSse2 = fastest(runs.nativeSse2);

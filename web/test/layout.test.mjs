@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 import { chooseFile, join, nativeBuild, nextFrames, readdirSync, root, runTool, scratchDir, settled,
-         sharedBrowser, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+         sharedBrowser, webBuild, withOpenPage, writtenFile } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -230,7 +230,7 @@ test('the extension\'s hint says an empty field is the tool\'s default, xsb', TI
 
 test('"go to puzzle" scrolls a set of 3000 to the puzzle and focuses its card', TIMEOUT,
      () => withPage(async (session, page) => {
-         const path = written('many.txt', execFileSync(join(nativeBuild, 'bench/gen'), ['3000', '--seed', '5'],
+         const path = written('many.txt', execFileSync(join(nativeBuild, 'testing/gen'), ['3000', '--seed', '5'],
                                                         { maxBuffer: 1 << 28 }));
          await chooseFile(page, path);
          assert.deepEqual(await settled(page), { state: 'done', text: toolSays(path, 'many.txt') });

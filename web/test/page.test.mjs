@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { cardDifferences } from './checks.mjs';
 import { chooseFile, compareFolders, fileUrl, openPage, readAllCards, readdirSync, referenceMaps, rmSync,
-         runTool, scratchDir, setExtension, settled, sharedBrowser, unzip } from './harness.mjs';
-import { fixtureSets, writtenSets } from './sets.mjs';
+         runTool, scratchDir, setExtension, settled, sharedBrowser, unzip } from '../../testing/javascript/harness.mjs';
+import { fixtureSets, writtenSets } from '../../testing/javascript/sets.mjs';
 
 const shared = sharedBrowser();
 

@@ -10,7 +10,7 @@ import { mkdirSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 import { cellDifferences } from './checks.mjs';
 import { axeViolations, chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, webBuild, withOpenPage,
-         writtenFile } from './harness.mjs';
+         writtenFile } from '../../testing/javascript/harness.mjs';
 import { HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
 const shared = sharedBrowser();

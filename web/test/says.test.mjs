@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage, writtenFile }
-    from './harness.mjs';
+    from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 const TIMEOUT = { timeout: 120_000 };

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { before, test } from 'node:test';
 import { chooseFile, compareFolders, join, nativeBuild, readdirSync, runTool, scratchDir, setExtension, settled,
-         sharedBrowser, status, unzip, withHeldAnswers, withOpenPage, writtenFile } from './harness.mjs';
+         sharedBrowser, status, unzip, withHeldAnswers, withOpenPage, writtenFile } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -172,7 +172,7 @@ test('a zip being made is cancelled by an extension that cannot be used, which t
 test('a zip of 70,000 files, past the count of a plain zip, holds exactly the tool\'s files', TIMEOUT,
      () => withOpenPage(shared.browser, shared.server.url, scratchDir('downloads'), async (session, page) => {
          const input = join(dir, 'many.txt');
-         execFileSync('sh', ['-c', `"${join(nativeBuild, 'bench/gen')}" 70000 --seed 4 > "${input}"`],
+         execFileSync('sh', ['-c', `"${join(nativeBuild, 'testing/gen')}" 70000 --seed 4 > "${input}"`],
                       { timeout: 60_000 });
          await chooseFile(page, input);
          assert.equal((await settled(page)).state, 'done');

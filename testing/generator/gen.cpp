@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/collection_generator.h"
+#include "testing/generator/collection_generator.h"
 
 int main(int argc, char** argv) {
     using namespace cratewise::bench;

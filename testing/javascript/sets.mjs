@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The collections the page is tried on: the project's fixtures, sets from
-// the benchmark's generator, and a few written here for what the fixtures
+// The collections the page and the npm package are tried on: the project's
+// fixtures, sets from the collection generator (testing/gen), and a few written here for what the fixtures
 // do not hold (hexagons, Latin-1 and UTF-8 text, NUL bytes, a name with
 // spaces and Cyrillic letters, many puzzles).
 import { execFileSync } from 'node:child_process';
@@ -32,7 +32,7 @@ function bytes(...pieces) {
 }
 
 export function writtenSets(dir) {
-    const gen = join(nativeBuild, 'bench/gen');
+    const gen = join(nativeBuild, 'testing/gen');
     const sets = [];
     const add = (label, name, content, extension) => {
         const input = join(dir, name.replace(/[^A-Za-z0-9_.]/g, '_') + '.in');

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints what the C++ library says of a collection file, as JSON, for the
-// Python package's tests to hold its objects against: the collection's
-// facts (the stem of its files through the C call cratewise_file_stem, the
+// Python and npm packages' tests to hold their objects against: the
+// collection's facts (the stem of its files through the C call cratewise_file_stem, the
 // words for its format through cratewise_format_text)
 // and, for each puzzle, every part's span, lines (with and without
 // their line ends), the map's facts, the file's name and bytes, and what it

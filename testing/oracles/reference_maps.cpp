@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/key_model.h"
-#include "tests/reference_model.h"
+#include "testing/models/key_model.h"
+#include "testing/models/reference_model.h"
 
 namespace {
 

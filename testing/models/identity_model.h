@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/grid_model.h"
+#include "testing/models/grid_model.h"
 
 namespace cratewise::reference {
 

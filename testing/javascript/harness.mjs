@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What the page's tests share: Chromium driven by puppeteer-core, the page
-// served on 127.0.0.1 or opened from file://, a collection put into the
-// file input as a person would, the cards read as they scroll into view,
-// downloads caught on disk, and the native tool's files to compare with.
+// What the page's tests and the npm package's tests share: Chromium driven
+// by puppeteer-core, the page served on 127.0.0.1 or opened from file://, a
+// collection put into the file input as a person would, the cards read as
+// they scroll into view, downloads caught on disk, and the native tool's
+// files to compare with.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync,
@@ -12,9 +13,13 @@ import { basename, delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+// The browser and the accessibility checker are the page's pinned npm
+// packages (web/package-lock.json), found from the page's folder, which
+// this one, outside it, does not lie under.
+const pageDependencies = createRequire(join(root, 'web', 'package.json'));
+const puppeteer = pageDependencies('puppeteer-core').default;
 // The native folder needs the tool, the generator and the reference model's
 // helper: `make test-build` makes them all. Folders given in the
 // environment are taken from the current directory.
@@ -64,7 +69,7 @@ export async function servePage() {
 
 export const fileUrl = () => pathToFileURL(pagePath).href;
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = readFileSync(pageDependencies.resolve('axe-core/axe.min.js'), 'utf8');
 
 // What axe finds wrong with the page as it stands, one line a rule broken.
 export async function axeViolations(page) {
@@ -304,14 +309,14 @@ export function runTool(input, name, extension) {
     return { dir, stdout };
 }
 
-// The reference model's reading of each puzzle (tests/reference_model.h):
+// The reference model's reading of each puzzle (testing/models/reference_model.h):
 // its lines above the map, map rows and lines below, which of the lines
 // above and below are blank to the model, and its title and author as the
-// plain key model reads them (tests/key_model.h).
+// plain key model reads them (testing/models/key_model.h).
 // With first and last, only those puzzles (numbered from 1) are read out.
 export function referenceMaps(input, first, last) {
     const range = first === undefined ? [] : [String(first), String(last)];
-    const json = execFileSync(join(nativeBuild, 'tests/cratewise_reference_maps'), [input, ...range],
+    const json = execFileSync(join(nativeBuild, 'testing/cratewise_reference_maps'), [input, ...range],
                               { maxBuffer: 1 << 30, timeout: 600_000 });
     const bytes = (hex) => Buffer.from(hex, 'hex');
     const model = JSON.parse(json);
