@@ -31,7 +31,8 @@ configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWIS
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
-  web web-test js-consumer-check page-bench python-install python-test python-bench
+  web web-test js-consumer-check page-bench python-install python-test python-bench \
+  fixtures-update
 
 all: build
 
@@ -128,6 +129,12 @@ test-m32:
 	  -DCRATEWISE_WERROR=ON -DCRATEWISE_BUILD_BENCH=OFF
 	cmake --build $(M32_DIR) -j $(JOBS)
 	ctest --test-dir $(M32_DIR) --output-on-failure -j $(JOBS)
+
+# Every fixture's expected files written again by the tool, for a reviewer
+# to read in `git diff --text tests/fixtures`; a new fixture folder with only
+# its input.txt gets them too.
+fixtures-update: build
+	bash testing/update_fixtures.sh $(BUILD_DIR)
 
 # Installs into a scratch prefix and builds a program against the library there.
 install-check: build

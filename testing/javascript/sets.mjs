@@ -8,9 +8,12 @@ import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { nativeBuild, root } from './harness.mjs';
 
+// Every folder under tests/fixtures with an expected/ tree, as the native
+// end-to-end test and pytest find them: a new fixture needs no code.
 export function fixtureSets() {
     const fixtures = join(root, 'tests/fixtures');
-    return readdirSync(fixtures).sort().map((name) => {
+    const found = readdirSync(fixtures).sort().filter((name) => existsSync(join(fixtures, name, 'expected')));
+    return found.map((name) => {
         const own = join(fixtures, name, 'input.txt');
         return {
             label: `fixture ${name}`,

@@ -3,6 +3,8 @@
 // under tests/fixtures/<case>/expected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,17 +22,41 @@ namespace fs = std::filesystem;
 const fs::path kSourceDir = CRATEWISE_SOURCE_DIR;
 
 struct SplitCase {
-    const char* name;                 // the fixture folder, and the input's stem in the run
-    fs::path input;                   // relative to the source tree
-    const char* extension = nullptr;  // when given on the command line
+    std::string name;  // the fixture folder, and the input's stem in the run
+    fs::path input;    // relative to the source tree
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
-fs::path fixture_input(const char* name) { return fs::path("tests/fixtures") / name / "input.txt"; }
-
-std::map<std::string, std::string> expected_tree(const char* name) {
+std::map<std::string, std::string> expected_tree(const std::string& name) {
     return read_tree(kSourceDir / "tests/fixtures" / name / "expected");
+}
+
+// Every folder under tests/fixtures with an expected/ tree, in byte order of
+// the names, as the packages' and the page's tests find them: a new fixture
+// needs no code. Its input is its input.txt, or for a fixture of one of the
+// examples (the sampler) that example.
+std::vector<SplitCase> fixture_cases() {
+    std::vector<SplitCase> cases;
+    for (const auto& entry : fs::directory_iterator(kSourceDir / "tests/fixtures")) {
+        if (!fs::is_directory(entry.path() / "expected")) continue;
+        const std::string name = entry.path().filename().string();
+        const fs::path own = fs::path("tests/fixtures") / name / "input.txt";
+        cases.push_back({name, fs::exists(kSourceDir / own)
+                                   ? own
+                                   : fs::path("examples") / (name + ".txt")});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const SplitCase& a, const SplitCase& b) { return a.name < b.name; });
+    return cases;
+}
+
+// A test's name holds letters, digits and underscores alone.
+std::string test_name(std::string name) {
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
 }
 
 class Split : public ::testing::TestWithParam<SplitCase> {};
@@ -38,13 +64,11 @@ class Split : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(Split, WritesExactlyTheExpectedFiles) {
     const SplitCase& c = GetParam();
     ScratchDir dir;
-    const std::string input_name = std::string(c.name) + ".txt";
+    const std::string input_name = c.name + ".txt";
     const std::string input_bytes = read_file(kSourceDir / c.input);
     write_file(dir / input_name, input_bytes);
 
-    std::vector<std::string> args = {input_name};
-    if (c.extension) args.push_back(c.extension);
-    const ToolRun run = run_tool(dir.path(), args);
+    const ToolRun run = run_tool(dir.path(), {input_name});
 
     auto expected = expected_tree(c.name);
     const std::size_t puzzles = expected.size();
@@ -58,19 +82,26 @@ TEST_P(Split, WritesExactlyTheExpectedFiles) {
     EXPECT_EQ(read_tree(dir.path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, Split,
-    ::testing::Values(SplitCase{"sampler", "examples/sampler.txt"},
-                      SplitCase{"crlf_set", fixture_input("crlf_set")},
-                      SplitCase{"cr_only", fixture_input("cr_only")},
-                      SplitCase{"no_final_eol", fixture_input("no_final_eol")},
-                      SplitCase{"consistency_header", fixture_input("consistency_header")},
-                      SplitCase{"dash_floor", fixture_input("dash_floor")},
-                      SplitCase{"utf8_titles", fixture_input("utf8_titles")},
-                      SplitCase{"utf8_comments", fixture_input("utf8_comments")},
-                      SplitCase{"titles_touching", fixture_input("titles_touching")},
-                      SplitCase{"level_titles_crlf", fixture_input("level_titles_crlf")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Split, ::testing::ValuesIn(fixture_cases()),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+// The folders are found, not listed: the ones this test was written beside
+// are among them, each with its input, so a fault in the search cannot pass
+// by finding none.
+TEST(SplitFixtures, AreFoundInTheirFolder) {
+    std::map<std::string, fs::path> found;
+    for (const SplitCase& c : fixture_cases()) found[c.name] = c.input;
+    const std::map<std::string, fs::path> known = {
+        {"sampler", "examples/sampler.txt"},
+        {"cr_only", "tests/fixtures/cr_only/input.txt"},
+        {"crlf_set", "tests/fixtures/crlf_set/input.txt"},
+        {"titles_touching", "tests/fixtures/titles_touching/input.txt"},
+    };
+    for (const auto& [name, input] : known) {
+        ASSERT_TRUE(found.count(name)) << name;
+        EXPECT_EQ(found[name], input) << name;
+    }
+}
 
 TEST(SplitRuns, QuietPrintsNothingAndWritesTheSameFiles) {
     ScratchDir dir;
