@@ -22,21 +22,9 @@ bool allocate_entries(LineTableMemory& memory, std::size_t capacity) {
         return false;
     }
     memory.capacity = capacity;
-    platform::advise_sequential_use(memory.table.get(), static_cast<std::size_t>(bytes));
+    platform::ask_for_huge_pages(memory.table.get(), static_cast<std::size_t>(bytes));
     return true;
 }
-
-// A table with an entry for every byte of the text, most of it never
-// written, costs only the pages that are written where the system hands out
-// address space lazily and has plenty of it: 64-bit systems other than
-// Windows, which charges a block's every page to the commit limit at once.
-// On 32-bit targets (wasm32 included, whose memory never shrinks) it would
-// take the room the rest of the split needs.
-#if defined(_WIN32)
-constexpr bool kUntouchedPagesAreFree = false;
-#else
-constexpr bool kUntouchedPagesAreFree = sizeof(void*) >= 8;
-#endif
 
 }  // namespace
 
@@ -55,7 +43,9 @@ LineTableMemory allocate_line_table(const char* data, std::size_t length, ScanPa
     }
     // Every line holds at least one byte: its end, or the last line's text,
     // so the text's length bounds the table and spares counting the lines.
-    if (kUntouchedPagesAreFree && allocate_entries(memory, length)) return memory;
+    // A table with an entry for every byte, most of it never written, costs
+    // only the pages written where the system's untouched pages are free.
+    if (platform::untouched_pages_are_free() && allocate_entries(memory, length)) return memory;
     allocate_entries(memory, count_lines(data, length, path));
     return memory;
 }

@@ -64,7 +64,7 @@ bool read_whole_input(const char* path, InputText& text, ReadFailure& failure) {
 
     const std::uint64_t first_size = regular ? input.size : kFirstStreamBuffer;
     if (!reserve(text, first_size)) return no_memory(failure, first_size);
-    if (regular) platform::advise_sequential_use(text.bytes.get(), text.capacity);
+    if (regular) platform::ask_for_huge_pages(text.bytes.get(), text.capacity);
 
     std::unique_ptr<std::FILE, FileCloser> file(platform::open_input(path));
     if (!file) return failed(failure, errno, std::string("fopen(") + path + ")");

@@ -26,7 +26,7 @@ std::vector<PuzzleBounds> puzzle_bounds(const LineEntry* table, std::size_t coun
     } catch (const std::bad_alloc&) {
         throw NoMemory(bytes);
     }
-    platform::advise_sequential_use(bounds.data(), static_cast<std::size_t>(bytes));
+    platform::ask_for_huge_pages(bounds.data(), static_cast<std::size_t>(bytes));
     // Offsets into the text, so they fit in a size_t on every target.
     auto offset = [table](std::size_t entry) {
         return static_cast<std::size_t>(table[entry].start);

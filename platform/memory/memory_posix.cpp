@@ -7,7 +7,7 @@
 
 namespace cratewise::platform {
 
-void advise_sequential_use(void* buffer, std::size_t size) {
+void ask_for_huge_pages(void* buffer, std::size_t size) {
 #ifdef MADV_HUGEPAGE
     // Only whole large pages inside the buffer can be backed by them.
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
@@ -20,5 +20,7 @@ void advise_sequential_use(void* buffer, std::size_t size) {
     (void)size;
 #endif
 }
+
+bool untouched_pages_are_free() { return sizeof(void*) >= 8; }
 
 }  // namespace cratewise::platform
