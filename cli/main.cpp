@@ -10,6 +10,7 @@
 #include "console.h"
 #include "options.h"
 #include "platform.h"
+#include "simd_setting.h"
 
 namespace {
 

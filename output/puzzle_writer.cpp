@@ -6,7 +6,7 @@
 #include <new>
 
 #include "cratewise/collection.h"
-#include "platform.h"
+#include "output_files.h"
 
 namespace cratewise {
 
@@ -40,7 +40,8 @@ const char* PuzzleFileNames::name_for(std::uint64_t k) {
 }
 
 WriteOutcome write_puzzle_files(const Collection& set, const char* data, const char* path,
-                                const WriterOptions& options, WriteFailureReport report) {
+                                const WriterOptions& options, WriteFailureReport report,
+                                OutputFiles& files) {
     WriteOutcome outcome;
     PuzzleFileNames names(path, set.size(), options.extension);
     if (!names.allocated()) {
@@ -59,18 +60,18 @@ WriteOutcome write_puzzle_files(const Collection& set, const char* data, const c
     for (std::size_t k = 0; k < set.size(); ++k) {
         const ByteRange whole = set[k].whole();
         const char* name = names.name_for(k + 1);
-        const int fd = platform::create_output_file(name);
-        if (fd < 0) {
+        const int handle = files.create(name);
+        if (handle < 0) {
             fail(WriteStep::open, name);
             break;
         }
-        if (!platform::write_blocks(fd, data + header.begin, header.size(), data + whole.begin,
-                                    whole.size())) {
+        if (!files.write(handle, data + header.begin, header.size(), data + whole.begin,
+                         whole.size())) {
             fail(WriteStep::write, name);
         }
         // Bytes are only safely on disk once the close succeeds.
         errno = 0;
-        if (!platform::close_output_file(fd) && outcome.status == 0) {
+        if (!files.close(handle) && outcome.status == 0) {
             fail(WriteStep::close, name);
         }
         if (outcome.status != 0) break;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cratewise/collection.h"
+#include "output_files.h"
 
 namespace cratewise {
 
@@ -61,11 +62,13 @@ struct WriteOutcome {
     bool files_begun = false;  // false only when the name buffer could not be had
 };
 
-// Writes one file per puzzle of the collection made from data into the
-// current directory, each the header's bytes followed by the bytes of the
-// puzzle's whole range, named after path. Stops at the first failure, which
-// it hands to report.
+// Writes one file per puzzle of the collection made from data through files
+// (by default the platform's, in the current directory), each the header's
+// bytes followed by the bytes of the puzzle's whole range, named after path.
+// Stops at the first failure, which it hands to report; the files written
+// before it stay, and so does the one it failed on once it was created.
 WriteOutcome write_puzzle_files(const Collection& set, const char* data, const char* path,
-                                const WriterOptions& options, WriteFailureReport report);
+                                const WriterOptions& options, WriteFailureReport report,
+                                OutputFiles& files = platform_output_files());
 
 }  // namespace cratewise

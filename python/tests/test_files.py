@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: MIT
 """Collection.write() against the tool: the same files, byte for byte."""
 
+import json
 import os
+import subprocess
+import sys
 from pathlib import Path
 
 import cratewise
 import pytest
-from conftest import (EDGES, GENERATED, FIXTURES_DIR, fixture_copy, fixture_names, tool_files,
-                      tree)
+from conftest import (EDGES, GENERATED, FIXTURES_DIR, RUN_TIMEOUT, fixture_copy, fixture_names,
+                      tool_files, tree)
 
 
 @pytest.mark.parametrize("fixture", fixture_names())
@@ -88,11 +91,16 @@ def test_write_into_a_bytes_folder_gives_bytes_paths(tmp_path):
     assert all(Path(os.fsdecode(p)).is_file() for p in written)
 
 
-def test_write_into_the_current_folder_by_default(tmp_path, monkeypatch):
+def test_write_into_the_current_folder_by_default(tmp_path):
+    # In a Python of its own started in that folder, so that the tests'
+    # process keeps its working directory.
     collection_path = fixture_copy("crlf_set", tmp_path / "in")
     (tmp_path / "here").mkdir()
-    monkeypatch.chdir(tmp_path / "here")
-    written = cratewise.load(collection_path).write()
+    code = "import cratewise, json, sys; print(json.dumps(cratewise.load(sys.argv[1]).write()))"
+    done = subprocess.run([sys.executable, "-c", code, str(collection_path)], cwd=tmp_path / "here",
+                          env=dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, sys.path))),
+                          capture_output=True, check=True, timeout=RUN_TIMEOUT)
+    written = json.loads(done.stdout)
     assert written == [os.path.join(".", "crlf_set_%d.xsb" % k) for k in (1, 2, 3)]
     assert tree(tmp_path / "here") == tree(FIXTURES_DIR / "crlf_set" / "expected")
 
