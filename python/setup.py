@@ -159,7 +159,8 @@ if importlib.util.find_spec("wheel") is None:
 
 extension = Extension(
     "cratewise._cratewise",
-    sources=["src/cratewise/_cratewise.c"],
+    sources=sorted(str(p.relative_to(HERE)) for p in (HERE / "extension").glob("*.c")),
+    depends=sorted(str(p.relative_to(HERE)) for p in (HERE / "extension").glob("*.h")),
     # The archive is C++: its runtime comes in as a shared library.
     libraries=["stdc++", "m"],
     define_macros=[("CRATEWISE_STATIC_DEFINE", None)],

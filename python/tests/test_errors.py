@@ -99,6 +99,24 @@ def test_bad_values_are_value_errors():
         collection.puzzles.index(cratewise.load(b"###\n#@#\n###\n").puzzles[0])
 
 
+@pytest.mark.parametrize("own, builtin", [
+    (cratewise.OutOfMemory, MemoryError),
+    (cratewise.CannotJoin, ValueError),
+])
+def test_the_packages_own_errors_are_cratewise_errors_and_what_they_were(own, builtin):
+    assert issubclass(own, cratewise.Error) and issubclass(own, builtin)
+    # The base is the package's alone: a plain ValueError or MemoryError is
+    # not one of its errors.
+    assert not issubclass(builtin, cratewise.Error)
+    assert cratewise.Error.__module__ == "cratewise" and issubclass(cratewise.Error, Exception)
+
+
+def test_a_refused_join_is_caught_as_a_cratewise_error():
+    with pytest.raises(cratewise.Error) as raised:
+        cratewise.join([b"; a\n#####\n#@$.#\n#####\n"])
+    assert type(raised.value) is cratewise.CannotJoin and raised.value.index == 0
+
+
 def test_indexes_out_of_range_are_index_errors():
     puzzles = cratewise.load(fixture_input("sampler")).puzzles
     for k in (6, -7, 2**40, -(2**40), 2**100):
@@ -132,7 +150,7 @@ def test_a_huge_text_of_line_ends_is_a_memory_error_under_a_limit():
         try:
             cratewise.load(data)
         except cratewise.OutOfMemory as error:
-            assert isinstance(error, MemoryError)
+            assert isinstance(error, MemoryError) and isinstance(error, cratewise.Error)
             print("out of memory", error.requested_bytes, error)
         else:
             print("loaded")

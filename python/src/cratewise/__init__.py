@@ -34,7 +34,9 @@ mirrored). Collection.records() gives a dict per puzzle, for a table.
 
 Errors are exceptions: OSError (with the path) when a file cannot be read or
 written, cratewise.OutOfMemory (a MemoryError) when memory runs out,
-ValueError for a bad value and TypeError for an argument of the wrong type.
+cratewise.CannotJoin (a ValueError) when join() is refused, ValueError for a
+bad value and TypeError for an argument of the wrong type. cratewise.Error is
+the base of the package's own exceptions, OutOfMemory and CannotJoin.
 
 A collection does not change once made: it may be read from several threads
 at once, and load() lets other threads run while it analyses the text.
@@ -47,6 +49,7 @@ from collections.abc import Sequence as _Sequence
 from . import _cratewise
 from ._cratewise import (
     DEFAULT_EXTENSION,
+    Error,
     OutOfMemory,
     Puzzle,
     Puzzles,
@@ -58,6 +61,7 @@ from ._cratewise import (
 __all__ = [
     "Collection",
     "DEFAULT_EXTENSION",
+    "Error",
     "Format",
     "Key",
     "OutOfMemory",
@@ -343,7 +347,7 @@ def load(source, *, name=None, scan_path=None, keep_puzzles_without_header=False
     )
 
 
-class CannotJoin(ValueError):
+class CannotJoin(Error, ValueError):
     """join() was refused: the split of the joined set would not give back
     the file at `index` of those given (`file`: its path, or None for bytes)
     as it is. See join() for when that happens."""

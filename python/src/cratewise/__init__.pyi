@@ -10,6 +10,7 @@ __version__: str
 __all__ = [
     "Collection",
     "DEFAULT_EXTENSION",
+    "Error",
     "Format",
     "Key",
     "OutOfMemory",
@@ -34,10 +35,12 @@ _BytesLike = Union[bytes, bytearray, memoryview]
 _Name = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _KeyLike = Union["Key", int, str]
 
-class OutOfMemory(MemoryError):
+class Error(Exception): ...
+
+class OutOfMemory(Error, MemoryError):
     requested_bytes: int
 
-class CannotJoin(ValueError):
+class CannotJoin(Error, ValueError):
     index: int
     file: Union[str, bytes, None]
     def __init__(self, index: int, file: Union[str, bytes, None] = None) -> None: ...
