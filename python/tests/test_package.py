@@ -3,6 +3,7 @@
 stubs, and an extension that carries the library inside it."""
 
 import ast
+import importlib.metadata
 import os
 import pydoc
 import re
@@ -121,6 +122,8 @@ def test_the_version_is_the_projects():
     cmake = (SOURCE_DIR / "CMakeLists.txt").read_text(encoding="utf-8")
     version = re.search(r"project\(Cratewise VERSION ([0-9.]+)", cmake).group(1)
     assert cratewise.__version__ == cratewise.library_version() == version
+    # The installed package's metadata, which the build took from CMake.
+    assert importlib.metadata.version("cratewise") == version
     assert cratewise.best_scan_path() in cratewise.scan_paths()
     assert "scalar" in cratewise.scan_paths()
 
