@@ -1,20 +1,21 @@
 # SPDX-License-Identifier: MIT
-"""The package's enums against the library's header, member by member, and
-the library's words for them against values written by hand.
+"""The package's lists against the library's header, member by member: its
+enums and their stubs, the names it takes for parts and scan paths; and the
+library's words for them against values written by hand.
 
-The header is read with a deliberately simple model of its enumerations:
-`typedef enum NAME { CRATEWISE_X = N, ... } NAME;`, comments left out."""
+The header and the stubs are read with the simple models of header_model."""
 
-import re
+from pathlib import Path
 
 import cratewise
 import pytest
-from conftest import SOURCE_DIR
+from conftest import fixture_input
+from header_model import ENUMERATIONS, Stubs, header_enumerations, header_members, literal_strings
 
-HEADER = SOURCE_DIR / "include" / "cratewise" / "cratewise.h"
+STUBS = Stubs(Path(cratewise.__file__).with_suffix(".pyi").read_text(encoding="utf-8"))
 
-# Each enumeration of the header: the Python enum that stands for it and the
-# prefix its members' names lose in Python.
+# Each enumeration of the header the package has an enum for: that enum and
+# the prefix its members' names lose in Python.
 BOUND = {
     "cratewise_part": (cratewise.Part, "CRATEWISE_PART_"),
     "cratewise_format": (cratewise.Format, "CRATEWISE_FORMAT_"),
@@ -22,39 +23,62 @@ BOUND = {
     "cratewise_variant": (cratewise.Variant, "CRATEWISE_VARIANT_"),
     "cratewise_problem": (cratewise.Problem, "CRATEWISE_PROBLEM_"),
 }
-# Enumerations the package answers with exceptions or names instead.
-NOT_BOUND = {"cratewise_status", "cratewise_scan_path"}
+# The scan paths go by their names (scan_path="avx2"); the best one is the
+# default, None, and has no name of its own.
+SCAN_PATHS = header_members("cratewise_scan_path", "CRATEWISE_SCAN_")
+SCAN_PATH_NAMES = {name.lower() for name in SCAN_PATHS if name != "BEST"}
+# Statuses are answered with exceptions: OutOfMemory for NO_MEMORY,
+# CannotJoin for CANNOT_JOIN, ValueError with the library's text for others.
+ANSWERED_BY_EXCEPTIONS = {"cratewise_status"}
 
-
-def header_enumerations(text):
-    """{type: {member: number}} of every `typedef enum` in a C header's text."""
-    code = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
-    found = {}
-    for tag, body, name in re.findall(r"typedef\s+enum\s+(\w+)\s*\{([^}]*)\}\s*(\w+)\s*;", code):
-        assert tag == name, (tag, name)
-        members = {}
-        for item in filter(None, (part.strip() for part in body.split(","))):
-            member = re.fullmatch(r"(CRATEWISE_\w+)\s*=\s*(\d+)", item)
-            assert member, "%s: %r is not written as CRATEWISE_NAME = N" % (name, item)
-            members[member.group(1)] = int(member.group(2))
-        found[name] = members
-    return found
-
-
-ENUMERATIONS = header_enumerations(HEADER.read_text(encoding="utf-8"))
+PARTS = header_members("cratewise_part", "CRATEWISE_PART_")
 
 
 def test_every_enumeration_of_the_header_is_bound_or_left_out_on_purpose():
-    assert set(ENUMERATIONS) == set(BOUND) | NOT_BOUND
+    assert set(ENUMERATIONS) == set(BOUND) | {"cratewise_scan_path"} | ANSWERED_BY_EXCEPTIONS
 
 
 @pytest.mark.parametrize("c_type", sorted(BOUND))
 def test_python_members_are_the_headers(c_type):
     python_enum, prefix = BOUND[c_type]
-    expected = {name[len(prefix):]: number for name, number in ENUMERATIONS[c_type].items()}
-    assert all(name.startswith(prefix) for name in ENUMERATIONS[c_type]), c_type
     members = {name: int(member) for name, member in python_enum.__members__.items()}
-    assert members == expected
+    assert members == header_members(c_type, prefix)
+
+
+@pytest.mark.parametrize("c_type", sorted(BOUND))
+def test_stub_members_are_the_headers(c_type):
+    python_enum, prefix = BOUND[c_type]
+    assert STUBS.members[python_enum.__name__] == header_members(c_type, prefix)
+
+
+def test_parts_are_taken_by_member_number_and_the_headers_name_in_lower_case():
+    puzzle = cratewise.load(fixture_input("sampler")).puzzles[1]
+    assert puzzle.lines() == puzzle.lines(cratewise.Part.WHOLE)
+    for name, number in PARTS.items():
+        assert (puzzle.lines(cratewise.Part[name]) == puzzle.lines(number)
+                == puzzle.lines(name.lower()) == puzzle.lines(part=name.lower())), name
+    # The stubs' names for parts, and the message for a part that is none,
+    # which lists them all.
+    assert literal_strings(STUBS.aliases["_PartLike"]) == {name.lower() for name in PARTS}
+    names = sorted(PARTS, key=PARTS.get)
+    beyond = max(PARTS.values()) + 1
+    with pytest.raises(ValueError) as raised:
+        puzzle.lines(beyond)
+    assert str(raised.value) == "part must be Part.%s or %s (0 to %d, or %s), not %d" % (
+        ", ".join(names[:-1]), names[-1], beyond - 1,
+        ", ".join(repr(name.lower()) for name in names), beyond)
+
+
+def test_scan_paths_are_the_headers_by_name():
+    assert literal_strings(STUBS.functions["load"]["scan_path"]) == SCAN_PATH_NAMES
+    available = set(cratewise.scan_paths())
+    assert "scalar" in available <= SCAN_PATH_NAMES
+    assert cratewise.best_scan_path() in available
+    # Every other path of the header is one this machine lacks, and load()
+    # says so in the library's words.
+    for name in SCAN_PATH_NAMES - available:
+        with pytest.raises(ValueError, match="scan path not available here"):
+            cratewise.load(b"#\n", scan_path=name)
 
 
 def test_the_model_of_the_header_sees_a_missing_or_wrong_member():
@@ -67,6 +91,17 @@ def test_the_model_of_the_header_sees_a_missing_or_wrong_member():
         "cratewise_key": {"CRATEWISE_KEY_TITLE": 1, "CRATEWISE_KEY_AUTHOR": 2}}
     with pytest.raises(AssertionError):
         header_enumerations("typedef enum e { CRATEWISE_A } e;")
+
+
+def test_the_model_of_the_stubs_sees_members_and_literals():
+    stubs = Stubs("class Part(enum.IntEnum):\n    WHOLE = 0\n    MAP = 2\n"
+                  "    @property\n    def label(self) -> str: ...\n"
+                  "_PartLike = Union['Part', int, Literal['whole', 'map']]\n"
+                  "def load(source: bytes, *,\n"
+                  "         scan_path: Union[Literal['avx2'], str] = None): ...\n")
+    assert stubs.members == {"Part": {"WHOLE": 0, "MAP": 2}}
+    assert literal_strings(stubs.aliases["_PartLike"]) == {"whole", "map"}
+    assert literal_strings(stubs.functions["load"]["scan_path"]) == {"avx2"}
 
 
 def test_labels_are_the_librarys_words():

@@ -7,8 +7,7 @@ import cratewise
 import pytest
 from conftest import EDGES, GENERATED, SOURCE_DIR, facts, fixture_input, fixture_names
 
-PARTS = [cratewise.Part.WHOLE, cratewise.Part.ABOVE_MAP, cratewise.Part.MAP,
-         cratewise.Part.BELOW_MAP]
+PARTS = list(cratewise.Part)  # held against the header in test_enums.py
 
 
 def unhex(text):

@@ -4,6 +4,7 @@ stubs, and an extension that carries the library inside it."""
 
 import ast
 import importlib.metadata
+import inspect
 import os
 import pydoc
 import re
@@ -21,16 +22,6 @@ from conftest import SOURCE_DIR, fixture_input, run
 
 EXTENSION = Path(cratewise._cratewise.__file__)
 PACKAGE = EXTENSION.parent
-
-
-def test_parts_are_the_c_numbers():
-    # CRATEWISE_PART_WHOLE = 0, ABOVE_MAP = 1, MAP = 2, BELOW_MAP = 3 in cratewise.h.
-    assert [(p.name, int(p)) for p in cratewise.Part] == [
-        ("WHOLE", 0), ("ABOVE_MAP", 1), ("MAP", 2), ("BELOW_MAP", 3)]
-    puzzle = cratewise.load(fixture_input("sampler")).puzzles[1]
-    for part in cratewise.Part:
-        assert puzzle.lines(part) == puzzle.lines(int(part)) == puzzle.lines(part.name.lower())
-    assert puzzle.lines() == puzzle.lines(cratewise.Part.WHOLE)
 
 
 def test_puzzles_are_a_lazy_sequence():
@@ -128,19 +119,34 @@ def test_the_version_is_the_projects():
     assert "scalar" in cratewise.scan_paths()
 
 
-def test_help_shows_the_documentation():
+def public_members():
+    """(name, object) of every public name of the package and of its classes'
+    public members, as help() shows them."""
+    for name in cratewise.__all__:
+        yield name, getattr(cratewise, name)
+    for kind in (cratewise.Collection, cratewise.Puzzle, cratewise.Puzzles):
+        for name in dir(kind):
+            if not name.startswith("_"):
+                yield "%s.%s" % (kind.__name__, name), inspect.getattr_static(kind, name)
+
+
+def test_help_documents_every_public_name():
     page = pydoc.render_doc(cratewise, renderer=pydoc.plaintext)
-    for text in ("Sokoban-family collection", "load(source", "Collection.write()",
-                 "Writes the files the tool writes", "lazy sequence of Puzzle",
-                 "map_rows", "file_bytes(self", "lines(self, /, part=None, with_ends=False)", "OutOfMemory", "not valid UTF-8", "Latin-1",
-                 "with_ends", "class Part", "class Problem", "class Variant", "class Key",
-                 "records(self", "lower-case hexadecimal digits", "key(self, key, /)"):
-        assert text in page, text
-    for member in (cratewise.Puzzle.map_rows, cratewise.Puzzle.lines, cratewise.Collection.write,
-                   cratewise.Puzzle.grid, cratewise.Puzzle.keys, cratewise.Puzzle.problems,
-                   cratewise.Collection.records, cratewise.Collection.extension_is_safe,
-                   cratewise.Collection.header, cratewise.Puzzles, cratewise.load):
-        assert member.__doc__ and len(member.__doc__) > 20
+    for name, member in public_members():
+        assert name.rsplit(".", 1)[-1] in page, name
+        if isinstance(member, str):
+            continue  # a constant: DEFAULT_EXTENSION
+        doc = member.__doc__
+        inherited = [getattr(base, "__doc__", None) for base in type(member).__mro__[1:]]
+        if isinstance(member, type):
+            inherited = [base.__doc__ for base in member.__mro__[1:]]
+        assert doc and len(doc) > 20 and doc not in inherited, name
+    # The extension's methods carry their signatures, as Python's own do.
+    for kind in (cratewise.Puzzle, cratewise.Puzzles, cratewise._cratewise.Collection):
+        for name, member in vars(kind).items():
+            if callable(member) and not name.startswith("__"):
+                assert inspect.signature(getattr(kind, name)), name
+    assert str(inspect.signature(cratewise.Puzzle.lines)) == "(self, /, part=None, with_ends=False)"
 
 
 def stub_classes():
@@ -170,7 +176,6 @@ def test_the_stubs_and_py_typed_are_installed_and_complete():
     for name in ("Collection", "Puzzle", "Puzzles"):
         public = {a for a in dir(getattr(cratewise, name)) if not a.startswith("_")}
         assert public <= classes[name], (name, public - classes[name])
-    assert {"WHOLE", "ABOVE_MAP", "MAP", "BELOW_MAP"} <= classes["Part"]
     for name in ("Key", "Variant", "Problem"):
         members = set(getattr(cratewise, name).__members__)
         assert members <= classes[name], (name, members - classes[name])
