@@ -31,7 +31,7 @@ configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWIS
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
-  web web-test js-consumer-check page-bench python-install python-test python-bench \
+  web web-test js-consumer-check page-bench python-install python-test python-bench python-lint \
   fixtures-update
 
 all: build
@@ -290,3 +290,8 @@ python-test: python-install
 
 python-bench: python-install
 	PYTHONPATH=$(abspath $(PYTHON_SITE)) $(PYTHON) python/bench.py
+
+# Every Python file of the repository under Debian's flake8 (python3-flake8),
+# as .flake8 sets it.
+python-lint:
+	$(PYTHON) -m flake8

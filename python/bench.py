@@ -145,8 +145,8 @@ def main():
           % (blocks["total"], blocks["puzzles"], blocks["rows"]))
     print("  cratewise / C++: %.2fx (target at most 2x)" % (package_total / cpp_total))
     print("  plain Python / cratewise: %.1fx line by line, %.1fx with bytes.split "
-          "(target at least 10x)" % (plain["total"] / package_total,
-                                    blocks["total"] / package_total))
+          "(target at least 10x)"
+          % (plain["total"] / package_total, blocks["total"] / package_total))
     if (cpp["puzzles"], cpp["rows"], cpp["row_bytes"]) != (
             package["puzzles"], package["rows"], row_bytes):
         print("  the C++ and Python runs found different rows: %s, %s" % (cpp, package))

@@ -52,7 +52,8 @@ def build(build_dir=None):
     programs.touch_rows.parent.mkdir(exist_ok=True)
     for program in (programs.touch_rows,):
         source = HERE / (program.name + ".cpp")
-        inputs = [source, programs.archive] + list((SOURCE_DIR / "include" / "cratewise").glob("*.h"))
+        headers = (SOURCE_DIR / "include" / "cratewise").glob("*.h")
+        inputs = [source, programs.archive, *headers]
         if program.exists() and all(p.stat().st_mtime <= program.stat().st_mtime for p in inputs):
             continue
         _run([_compiler(build_dir), "-std=c++20", "-O2", "-Wall", "-Wextra",

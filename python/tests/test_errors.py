@@ -194,7 +194,8 @@ def test_the_limit_itself_lets_a_normal_set_load():
 
 
 def test_an_empty_scan_path_is_the_best_one():
-    assert len(cratewise.load(b"; 1\n###\n#@#\n###\n\n; 2\n###\n#@#\n###\n", scan_path="").puzzles) == 2
+    data = b"; 1\n###\n#@#\n###\n\n; 2\n###\n#@#\n###\n"
+    assert len(cratewise.load(data, scan_path="").puzzles) == 2
 
 
 def test_a_header_search_out_of_memory_keeps_the_puzzles_when_asked():

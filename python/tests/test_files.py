@@ -149,7 +149,8 @@ def test_the_default_extension_is_the_librarys(programs, tmp_path):
     assert cratewise.DEFAULT_EXTENSION == "xsb"
     assert collection.file_names() == collection.file_names(cratewise.DEFAULT_EXTENSION)
     assert collection.puzzles[0].file_name() == "crlf_set_1.xsb"
-    assert sorted(tool_files(programs, collection_path, tmp_path / "tool")) == collection.file_names()
+    written = tool_files(programs, collection_path, tmp_path / "tool")
+    assert sorted(written) == collection.file_names()
 
 
 @pytest.mark.parametrize("extension", ["a/b", "/hsb", ".a\\b", "hsb\0", b"x/y", "x" * 300])

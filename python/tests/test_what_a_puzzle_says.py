@@ -58,7 +58,8 @@ def test_title_author_and_keys(line_end):
     assert first.author == b"A. Writer"
     assert first.keys == [
         ("Author", b"A. Writer"),
-        ("Comment", b"first line of the comment" + line_end + b"  Title: not a key, inside the block"),
+        ("Comment",
+         b"first line of the comment" + line_end + b"  Title: not a key, inside the block"),
         ("Solution", b"rr" + line_end + b"  ul " + line_end + b"LURD"),
         ("Date Created", b"2020-01-01"),
     ]
