@@ -12,7 +12,9 @@
 
 namespace cratewise {
 
-// The whole input in one buffer; capacity may exceed length.
+// The whole input in one buffer; capacity may exceed length. A program that
+// reads many files one after the other passes the same InputText each
+// time, so that its buffer is allocated once, for the largest.
 struct InputText {
     struct Free {
         void operator()(char* p) const { std::free(p); }
@@ -31,10 +33,18 @@ struct ReadFailure {
     std::string call;
 };
 
-// Reads the whole input at path: a regular file in one piece of its size;
-// a pipe, FIFO or device, and a file that grew since its size was taken,
-// on to their end. True with text filled (length 0 for an empty input);
-// false with failure set.
-bool read_whole_input(const char* path, InputText& text, ReadFailure& failure);
+// Reads the whole input at path in place of text's bytes: a regular file
+// in one piece of its size; a pipe, FIFO or device, and a file that grew
+// since its size was taken, on to their end. True with text filled (length
+// 0 for an empty input) and regular telling whether it was a regular file,
+// which can be read again; false with failure set.
+bool read_whole_input(const char* path, InputText& text, ReadFailure& failure,
+                      bool* regular = nullptr);
+
+// The same, but the input's bytes go after those text holds already, which
+// stay as they are (the buffer may move: positions in it stay valid, not
+// pointers). Room is made for several inputs at a time, so that reading
+// many small files into one text moves its bytes only a few times.
+bool append_whole_input(const char* path, InputText& text, ReadFailure& failure);
 
 }  // namespace cratewise

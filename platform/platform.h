@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,34 @@ struct InputStatus {
 // name cannot be examined.
 bool query_input(const char* path, InputStatus& status);
 
-// Opens path for binary reading. nullptr with errno set on failure.
-std::FILE* open_input(const char* path);
+// Opens path for binary reading. A descriptor, or -1 with errno set.
+int open_input(const char* path);
 
-// Reads up to size bytes into buffer and adds the count read to got. False
-// with errno set when the read fails; true at the end of the input, which
-// shows as fewer bytes than asked for.
-bool read_input(std::FILE* file, char* buffer, std::size_t size, std::size_t& got);
+// What the open descriptor fd reads: the file it was opened on, examined
+// without looking its name up again. False with errno set on failure.
+bool query_open_input(int fd, InputStatus& status);
+
+// One read of up to size bytes from fd into buffer, adding the count read
+// to got (0 at the end of the input). False with errno set when the read
+// fails; a read the system broke off before it read anything is resumed.
+bool read_input(int fd, char* buffer, std::size_t size, std::size_t& got);
+
+// Reads up to size bytes of fd from offset at into buffer, resuming after
+// a part, and adds the count read to got: fewer than size only at the end
+// of the file. False with errno set when a read fails.
+bool read_input_at(int fd, std::uint64_t at, char* buffer, std::size_t size, std::size_t& got);
+
+// Closes an input opened by open_input. Nothing was written to it, so
+// there is nothing a failure could have lost.
+void close_input(int fd);
+
+// How many processors this process may run on: those of its affinity mask
+// where the system has one (a run under taskset -c 2 has one), else every
+// processor online; at least 1.
+unsigned usable_processors();
+
+// The descriptor of standard output, on every platform.
+constexpr int kStandardOutput = 1;
 
 // Creates or truncates path for writing. A descriptor, or -1 with errno set.
 int create_output_file(const char* path);

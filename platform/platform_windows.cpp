@@ -53,25 +53,73 @@ void prepare_console() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
-bool query_input(const char* path, InputStatus& status) {
-    struct _stat64 info;
-    if (_wstat64(wide(path).c_str(), &info) != 0) return false;
+namespace {
+
+void describe(const struct _stat64& info, InputStatus& status) {
     status.size = static_cast<std::uint64_t>(info.st_size);
     status.kind = (info.st_mode & _S_IFMT) == _S_IFREG   ? InputKind::regular
                   : (info.st_mode & _S_IFMT) == _S_IFDIR ? InputKind::directory
                                                          : InputKind::stream;
+}
+
+// _read takes an unsigned int count.
+constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+
+}  // namespace
+
+bool query_input(const char* path, InputStatus& status) {
+    struct _stat64 info;
+    if (_wstat64(wide(path).c_str(), &info) != 0) return false;
+    describe(info, status);
     return true;
 }
 
-std::FILE* open_input(const char* path) { return _wfopen(wide(path).c_str(), L"rb"); }
+int open_input(const char* path) {
+    // A folder cannot be opened here (EACCES); the caller examines the name
+    // then, and says what it is.
+    return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+}
 
-bool read_input(std::FILE* file, char* buffer, std::size_t size, std::size_t& got) {
-    errno = 0;
-    const std::size_t read = std::fread(buffer, 1, size, file);
-    got += read;
-    if (read == size || !std::ferror(file)) return true;
-    if (errno == 0) errno = EIO;
-    return false;
+bool query_open_input(int fd, InputStatus& status) {
+    struct _stat64 info;
+    if (_fstat64(fd, &info) != 0) return false;
+    describe(info, status);
+    return true;
+}
+
+bool read_input(int fd, char* buffer, std::size_t size, std::size_t& got) {
+    const unsigned asked = static_cast<unsigned>(size < kLargestRead ? size : kLargestRead);
+    const int read_now = _read(fd, buffer, asked);
+    if (read_now < 0) return false;
+    got += static_cast<std::size_t>(read_now);
+    return true;
+}
+
+bool read_input_at(int fd, std::uint64_t at, char* buffer, std::size_t size, std::size_t& got) {
+    if (_lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0) return false;
+    while (size > 0) {
+        std::size_t read_now = 0;
+        if (!read_input(fd, buffer, size, read_now)) return false;
+        if (read_now == 0) return true;
+        got += read_now;
+        buffer += read_now;
+        size -= read_now;
+    }
+    return true;
+}
+
+void close_input(int fd) { _close(fd); }
+
+unsigned usable_processors() {
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        unsigned count = 0;
+        for (; process != 0; process &= process - 1) ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? static_cast<unsigned>(info.dwNumberOfProcessors) : 1u;
 }
 
 int create_output_file(const char* path) {

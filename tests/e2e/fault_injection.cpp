@@ -3,15 +3,16 @@
 // calls that cannot be made to fail from outside fail on cue:
 //   CRATEWISE_FAIL_CLOSE=NAME     closing the file opened as NAME fails with EIO
 //   CRATEWISE_FAIL_NEW_SIZE=N     the first nothrow new[] of exactly N bytes fails
-//   CRATEWISE_STAT_SIZE=N         stat reports a regular file as N bytes long, as if
-//                                 it grew after its size was taken
+//   CRATEWISE_STAT_SIZE=N         stat and fstat report a regular file as N bytes
+//                                 long, as if it grew or shrank after its size
+//                                 was taken
 //   CRATEWISE_WRITE_CHUNK=N       each writev takes at most N bytes, as a system
 //                                 under pressure may
 //   CRATEWISE_FAIL_ALLOCATION=N   the Nth call of malloc, calloc or realloc of
 //                                 the run fails with ENOMEM, and says so on
 //                                 stderr
-// The tool's file calls are those of large files (open64 and stat64 where
-// off_t would have 32 bits), so both names are taken.
+// The tool's file calls are those of large files (open64, stat64 and fstat64
+// where off_t would have 32 bits), so both names are taken.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +98,17 @@ extern "C" int stat(const char* path, struct stat* status) {
 extern "C" int stat64(const char* path, struct stat64* status) {
     static auto real_stat = next<int (*)(const char*, struct stat64*)>("stat64");
     return stat_as_told(real_stat(path, status), status);
+}
+
+// The tool examines a file it has opened through its descriptor.
+extern "C" int fstat(int fd, struct stat* status) {
+    static auto real_fstat = next<int (*)(int, struct stat*)>("fstat");
+    return stat_as_told(real_fstat(fd, status), status);
+}
+
+extern "C" int fstat64(int fd, struct stat64* status) {
+    static auto real_fstat = next<int (*)(int, struct stat64*)>("fstat64");
+    return stat_as_told(real_fstat(fd, status), status);
 }
 
 // glibc's own allocator under its exported names, so that the calls below

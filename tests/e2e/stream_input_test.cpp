@@ -140,5 +140,17 @@ TEST_F(StreamInput, FileThatGrewAfterItsSizeWasTaken) {
     }
 }
 
+// The file is shorter than its size said: a copy cut short is no success,
+// though the system gives no error number for it, and nothing is written.
+TEST_F(StreamInput, FileThatShrankAfterItsSizeWasTaken) {
+    if (!can_inject_faults()) GTEST_SKIP() << "needs LD_PRELOAD in a native run";
+    write_file(dir_ / "set.txt", sampler());
+    const ToolRun run =
+        run_tool(dir_.path(), {"-q", "set.txt"}, with_faults({{"CRATEWISE_STAT_SIZE", "100000"}}));
+    EXPECT_EQ(run.out, call_failure("fread(set.txt,100000)", 0));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_tree(dir_.path()).size(), 1u);
+}
+
 }  // namespace
 }  // namespace cratewise::e2e
