@@ -60,9 +60,9 @@ struct FileOutcome {
     bool found = false;  // some puzzle has a problem
 };
 
-FileOutcome check_file(const char* path, std::string& out) {
+// Checks one file, read into loaded.
+FileOutcome check_file(const char* path, LoadedCollection& loaded, std::string& out) {
     FileOutcome outcome;
-    LoadedCollection loaded;
     outcome.failure = load_for_command(path, loaded);
     if (outcome.failure != 0) return outcome;
     const Collection& set = *loaded.set;
@@ -118,8 +118,9 @@ int run_check(int argc, const char* const* argv) {
     int failure = 0;
     bool found = false;
     std::string out;
+    LoadedCollection loaded;  // each file in turn, in one buffer
     for (const char* path : files) {
-        const FileOutcome outcome = check_file(path, out);
+        const FileOutcome outcome = check_file(path, loaded, out);
         write_standard_output(out);  // each file's lines before the next file's messages
         if (failure == 0) failure = outcome.failure;
         found = found || outcome.found;

@@ -21,7 +21,6 @@
 #include "loaded_collection.h"
 #include "member_titles.h"
 #include "ordered_batches.h"
-#include "platform.h"
 #include "puzzle_location.h"
 
 namespace cratewise {
@@ -72,14 +71,14 @@ int out_of_memory(const OutOfMemory& lack) {
     return report_command_failure(ENOMEM, "malloc(" + std::to_string(lack.requested_bytes()) + ")");
 }
 
-// Marks every puzzle of one file; 0, or the status of its failure (already
-// reported), with the puzzles marked before it kept.
-int mark_file(MarkedFile& file, std::uint32_t index, PuzzleMarks& marks, MemberTitles& titles) {
-    LoadedCollection loaded;
-    if (const int failed = load_for_command(file.path.c_str(), loaded); failed != 0) return failed;
-    platform::InputStatus input;
-    file.rereadable = platform::query_input(file.path.c_str(), input) &&
-                      input.kind == platform::InputKind::regular;
+// Marks every puzzle of one file, read into loaded; 0, or the status of its
+// failure (already reported), with the puzzles marked before it kept.
+int mark_file(MarkedFile& file, std::uint32_t index, LoadedCollection& loaded, PuzzleMarks& marks,
+              MemberTitles& titles) {
+    if (const int failed = load_for_command(file.path.c_str(), loaded, &file.rereadable);
+        failed != 0) {
+        return failed;
+    }
     const Collection& set = *loaded.set;
     const std::string_view text = loaded.bytes();
     if (set.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -172,6 +171,7 @@ int run_duplicates(int argc, const char* const* argv) {
     files.reserve(found.paths.size());
     PuzzleMarks marks;
     MemberTitles titles;
+    LoadedCollection loaded;  // each file in turn, in one buffer
     for (std::string& path : found.paths) {
         if (files.size() > std::numeric_limits<std::uint32_t>::max()) {
             status = status != 0 ? status : report_command_failure(EOVERFLOW, "count(files)");
@@ -179,11 +179,13 @@ int run_duplicates(int argc, const char* const* argv) {
         }
         files.push_back({std::move(path), false});
         const int failed =
-            mark_file(files.back(), static_cast<std::uint32_t>(files.size() - 1), marks, titles);
+            mark_file(files.back(), static_cast<std::uint32_t>(files.size() - 1), loaded, marks,
+                      titles);
         if (status == 0) status = failed;
     }
+    loaded.set.reset();  // the last file's puzzles are marked
     keep_duplicates(marks);
-    const int unplaced = titles.place(marks, files);
+    const int unplaced = titles.place(marks, files, loaded);
     if (status == 0) status = unplaced;
     const std::vector<std::size_t> starts = group_starts(marks);
     const int unread = write_groups(marks, starts, files, titles);

@@ -11,6 +11,7 @@
 #include "command_messages.h"
 #include "cratewise/collection.h"
 #include "input_reader.h"
+#include "standard_output.h"
 
 namespace cratewise {
 namespace {
@@ -88,16 +89,22 @@ int run_join(int argc, const char* const* argv) {
         return EINVAL;
     }
     // Every file is read before anything is written, so that OUT may be one
-    // of them and a file that cannot be read leaves nothing half made.
-    std::vector<InputText> inputs(settings.files.size());
-    std::vector<std::string_view> texts;
-    texts.reserve(inputs.size());
-    for (std::size_t k = 0; k < inputs.size(); ++k) {
+    // of them and a file that cannot be read leaves nothing half made. They
+    // go one after another into one buffer, read with a call or two each.
+    InputText inputs;
+    std::vector<std::size_t> ends;
+    ends.reserve(settings.files.size());
+    for (const char* file : settings.files) {
         ReadFailure failure;
-        if (!read_whole_input(settings.files[k], inputs[k], failure)) {
+        if (!append_whole_input(file, inputs, failure)) {
             return report_command_failure(failure.error, failure.call);
         }
-        texts.emplace_back(inputs[k].length == 0 ? "" : inputs[k].data(), inputs[k].length);
+        ends.push_back(inputs.length);
+    }
+    std::vector<std::string_view> texts;
+    texts.reserve(ends.size());
+    for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) {
+        texts.emplace_back(ends[k] == begin ? "" : inputs.data() + begin, ends[k] - begin);
     }
     std::string joined;
     try {
@@ -112,7 +119,7 @@ int run_join(int argc, const char* const* argv) {
         return report_command_failure(ENOMEM, "cratewise_join");
     }
     if (settings.output) return write_output_file(settings.output, joined);
-    std::fwrite(joined.data(), 1, joined.size(), stdout);
+    write_standard_output(joined);
     return finish_standard_output();
 }
 

@@ -187,9 +187,10 @@ constexpr std::size_t kOutputPiece = 1 << 20;
 // a few megabytes.
 constexpr BatchPlan kBatches{0, 256, 32};
 
-// Lists one file; 0, or the status of its failure (already reported).
-int list_file(const char* path, const ListSettings& settings, std::string& out) {
-    LoadedCollection loaded;
+// Lists one file, read into loaded; 0, or the status of its failure
+// (already reported).
+int list_file(const char* path, const ListSettings& settings, LoadedCollection& loaded,
+              std::string& out) {
     if (const int failed = load_for_command(path, loaded); failed != 0) return failed;
     const Collection& set = *loaded.set;
     const std::string_view text = loaded.bytes();
@@ -247,9 +248,10 @@ int run_list(int argc, const char* const* argv) {
         out += '\n';
     }
     int status = 0;
+    LoadedCollection loaded;  // each file in turn, in one buffer
     for (const char* path : settings.files) {
         write_standard_output(out);  // rows before a file's message, as they were found
-        const int failed = list_file(path, settings, out);
+        const int failed = list_file(path, settings, loaded, out);
         if (status == 0) status = failed;
     }
     write_standard_output(out);

@@ -8,9 +8,12 @@
 
 namespace cratewise {
 
-int load_for_command(const char* path, LoadedCollection& loaded) {
+int load_for_command(const char* path, LoadedCollection& loaded, bool* regular) {
+    // The last file's puzzles go before its bytes are overwritten, and
+    // before this file's are found: only one file's are held at a time.
+    loaded.set.reset();
     ReadFailure failure;
-    if (!read_whole_input(path, loaded.text, failure)) {
+    if (!read_whole_input(path, loaded.text, failure, regular)) {
         return report_command_failure(failure.error, failure.call);
     }
     try {

@@ -19,9 +19,12 @@ struct LoadedCollection {
     }
 };
 
-// Reads the file at path and finds its puzzles. 0 on success; else the
+// Reads the file at path and finds its puzzles, in place of what loaded
+// held: a command that reads many files passes the same one each time, so
+// that one buffer holds each file in turn. 0 on success, with regular
+// telling whether the file can be read again (a regular file); else the
 // failure is reported on standard error (report_command_failure) and its
 // status returned. An empty file is a set of no puzzles.
-int load_for_command(const char* path, LoadedCollection& loaded);
+int load_for_command(const char* path, LoadedCollection& loaded, bool* regular = nullptr);
 
 }  // namespace cratewise

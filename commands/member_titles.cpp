@@ -44,7 +44,8 @@ MemberTitles::Place MemberTitles::place_of(std::size_t member) const {
 // million members costs four bytes each, not eight.
 template <typename Index>
 int MemberTitles::place_in_file_order(const PuzzleMarks& marks,
-                                      const std::vector<MarkedFile>& files) {
+                                      const std::vector<MarkedFile>& files,
+                                      LoadedCollection& loaded) {
     std::vector<Index> order(marks.size());
     std::iota(order.begin(), order.end(), Index{0});
     std::sort(order.begin(), order.end(),
@@ -63,7 +64,6 @@ int MemberTitles::place_in_file_order(const PuzzleMarks& marks,
                 set_place(order[i], {begin, titles.ends[k] - begin});
             }
         } else {
-            LoadedCollection loaded;
             int failed = load_for_command(files[file].path.c_str(), loaded);
             try {
                 for (std::size_t i = first; failed == 0 && i < end; ++i) {
@@ -85,11 +85,12 @@ int MemberTitles::place_in_file_order(const PuzzleMarks& marks,
     return status;
 }
 
-int MemberTitles::place(const PuzzleMarks& marks, const std::vector<MarkedFile>& files) {
+int MemberTitles::place(const PuzzleMarks& marks, const std::vector<MarkedFile>& files,
+                        LoadedCollection& loaded) {
     places_.assign(marks.size(), kNoTitle);
     const int status = marks.size() <= std::numeric_limits<std::uint32_t>::max()
-                           ? place_in_file_order<std::uint32_t>(marks, files)
-                           : place_in_file_order<std::size_t>(marks, files);
+                           ? place_in_file_order<std::uint32_t>(marks, files, loaded)
+                           : place_in_file_order<std::size_t>(marks, files, loaded);
     copied_.clear();  // each member's place is known now
     return status;
 }

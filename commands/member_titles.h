@@ -18,6 +18,7 @@
 
 #include "cratewise/collection.h"
 #include "identity_groups.h"
+#include "loaded_collection.h"
 
 namespace cratewise {
 
@@ -31,10 +32,12 @@ class MemberTitles {
     // Copies the title of each puzzle of a file that cannot be read again.
     void copy_titles(std::uint32_t file, const Collection& set, std::string_view text);
 
-    // Finds where the title of each of marks stands. 0, or the status of
-    // the first file that could not be read again (reported; its members
-    // are then written without a title).
-    int place(const PuzzleMarks& marks, const std::vector<MarkedFile>& files);
+    // Finds where the title of each of marks stands, reading the files that
+    // hold them again into loaded. 0, or the status of the first file that
+    // could not be read again (reported; its members are then written
+    // without a title).
+    int place(const PuzzleMarks& marks, const std::vector<MarkedFile>& files,
+              LoadedCollection& loaded);
 
     // The title of marks[member] into title. False when it has none, and
     // when it could not be read (reported, with its status in failure).
@@ -56,7 +59,8 @@ class MemberTitles {
     void set_place(std::size_t member, Place place);
     Place place_of(std::size_t member) const;
     template <typename Index>
-    int place_in_file_order(const PuzzleMarks& marks, const std::vector<MarkedFile>& files);
+    int place_in_file_order(const PuzzleMarks& marks, const std::vector<MarkedFile>& files,
+                            LoadedCollection& loaded);
     std::ifstream* open(const MarkedFile& file, std::uint32_t index, int& failure);
 
     // A copied file's titles: puzzle k's ends at ends[k] among copies_,
