@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform.h"
+
 namespace cratewise {
 namespace {
 
@@ -106,7 +108,9 @@ void work_in_ordered_batches(const BatchPlan& plan,
     // thread gives the right groups.
     const std::size_t cores = 1;
 #else
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // The processors this run may use, not all the machine has: pinned to
+    // one, the batches are worked here, with no threads to hand them over.
+    const std::size_t cores = platform::usable_processors();
 #endif
     const std::size_t thread_count = std::min(cores, queue.batches());
     std::vector<std::thread> threads;
