@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "command_messages.h"
+#include "platform.h"
 
 namespace cratewise {
 namespace {
@@ -21,13 +22,14 @@ void note_failure() {
 }  // namespace
 
 void write_standard_output(std::string& out) {
+    // What stdio holds (a usage text) goes first; then the bytes go to the
+    // descriptor in one call, not copied through stdio's buffer in pieces.
     errno = 0;
-    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
+    if (std::fflush(stdout) != 0) note_failure();
+    if (!out.empty() && !platform::write_blocks(platform::kStandardOutput, out.data(), out.size(), nullptr, 0)) {
         note_failure();
     }
     out.clear();
-    errno = 0;
-    if (std::fflush(stdout) != 0) note_failure();
 }
 
 int finish_standard_output() {

@@ -152,18 +152,28 @@ TEST(CheckCommand, UnreadableFiles) {
 }
 
 // Data that cannot be written is a failure with its error number, also
-// when the write failed before the last flush. Both commands write alike.
+// when the write failed before the last flush. Every command writes alike.
 TEST(CheckCommand, FullOutputIsAFailure) {
     if (testing_windows_build() || !std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "needs /dev/full";
     }
     ScratchDir dir;
     write_file(dir / "p.txt", kOneOfEach);
-    for (const char* command : {"--check", "--list"}) {
-        const ToolRun run = run_command(
-            dir.path(), {"sh", "-c", "exec \"$0\" \"$1\" p.txt >/dev/full", tool_binary(), command});
-        EXPECT_EQ(run.err, call_failure("fwrite(stdout)", ENOSPC)) << command;
-        EXPECT_EQ(run.status, ENOSPC) << command;
+    write_file(dir / "a.xsb", "; a\n#####\n#@$.#\n#####\n");
+    write_file(dir / "b.xsb", "; b\n######\n#@ $.#\n######\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--check", "p.txt"},
+        {"--list", "p.txt"},
+        {"--duplicates", "p.txt", "p.txt"},
+        {"--join", "a.xsb", "b.xsb"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
+                                            tool_binary()};
+        command.insert(command.end(), args.begin(), args.end());
+        const ToolRun run = run_command(dir.path(), command);
+        EXPECT_EQ(run.err, call_failure("fwrite(stdout)", ENOSPC)) << args[0];
+        EXPECT_EQ(run.status, ENOSPC) << args[0];
     }
 }
 
