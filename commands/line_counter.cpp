@@ -5,6 +5,18 @@
 
 namespace cratewise {
 
+namespace {
+
+// The LFs in [begin, end): a loop the compiler turns into vector compares,
+// many bytes a step.
+std::size_t count_line_feeds(const char* begin, const char* end) {
+    std::size_t count = 0;
+    for (const char* at = begin; at < end; ++at) count += *at == '\n' ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
 std::size_t LineCounter::line_of(std::size_t position) {
     if (position > text_.size()) position = text_.size();
     if (position < counted_up_to_) {
@@ -12,12 +24,19 @@ std::size_t LineCounter::line_of(std::size_t position) {
         line_ = 1;
     }
     const char* const data = text_.data();
-    for (std::size_t at = counted_up_to_; at < position; ++at) {
-        const char byte = data[at];
-        // A CR followed by an LF is one line end, counted at its LF.
-        if (byte == '\n' || (byte == '\r' && (at + 1 >= text_.size() || data[at + 1] != '\n'))) {
-            ++line_;
-        }
+    const char* const text_end = data + text_.size();
+    const char* const from = data + counted_up_to_;
+    const char* const to = data + position;
+    line_ += count_line_feeds(from, to);
+    // A CR followed by an LF is one line end, counted at its LF; a lone CR
+    // ends a line of its own. Most texts have none, which memchr finds out
+    // at once.
+    for (const char* at = from; at < to;) {
+        const void* found = std::memchr(at, '\r', static_cast<std::size_t>(to - at));
+        if (!found) break;
+        const char* const cr = static_cast<const char*>(found);
+        if (cr + 1 >= text_end || cr[1] != '\n') ++line_;
+        at = cr + 1;
     }
     counted_up_to_ = position;
     return line_;
