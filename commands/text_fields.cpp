@@ -3,13 +3,24 @@
 
 namespace cratewise {
 
+namespace {
+
+bool needs_tsv_escape(char byte) {
+    return byte == '\t' || byte == '\\' || byte == '\r' || byte == '\n';
+}
+
+}  // namespace
+
 void append_tsv_field(std::string& out, std::string_view bytes) {
     // Most fields hold none of the four, so runs between them go in whole.
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t special = bytes.find_first_of("\t\\\r\n", at);
-        out.append(bytes.substr(at, special - at));
-        if (special == std::string_view::npos) return;
-        switch (bytes[special]) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 0; at < size;) {
+        std::size_t special = at;
+        while (special < size && !needs_tsv_escape(data[special])) ++special;
+        out.append(data + at, special - at);
+        if (special == size) return;
+        switch (data[special]) {
             case '\t': out += "\\t"; break;
             case '\\': out += "\\\\"; break;
             case '\r': out += "\\r"; break;
