@@ -2,9 +2,9 @@
 #include "list_command.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,105 +79,155 @@ std::string_view bytes_of(std::string_view text, ByteRange range) {
     return text.substr(range.begin, range.size());
 }
 
-std::vector<const char*> problem_names(std::uint32_t problems) {
-    std::vector<const char*> names;
-    for (std::uint32_t flag = 1; flag != 0; flag <<= 1) {
-        if ((problems & flag) == 0) continue;
-        if (const char* name = cratewise_problem_name(static_cast<cratewise_problem>(flag))) {
-            names.push_back(name);
-        }
-    }
-    return names;
+void append_count(std::string& out, std::size_t count) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, count);
+    out.append(digits, end.ptr);
 }
 
-// One puzzle's fields, in column order; nullopt where a value is missing.
-struct Row {
-    std::string_view file;
-    std::size_t number = 0;
-    std::optional<std::string> name;
-    std::optional<std::string_view> title;
-    std::optional<std::string_view> author;
-    std::size_t width = 0, height = 0, boxes = 0, goals = 0;
-    const char* variant = "";
-    std::vector<const char*> problems;
-    std::string identity;
-};
-
-Row row_of(const std::string& file, std::string_view text, const Collection& set,
-           const Puzzle& puzzle, const std::string& extension) {
-    Row row;
-    row.file = file;
-    row.number = puzzle.index() + 1;
-    if (set.splits()) {
-        row.name = puzzle_file_name(file, extension, row.number, set.size());
-    }
-    if (const auto title = puzzle.title()) row.title = bytes_of(text, *title);
-    if (const auto author = puzzle.author()) row.author = bytes_of(text, *author);
-    row.width = puzzle.width();
-    row.height = puzzle.height();
-    row.boxes = puzzle.boxes();
-    row.goals = puzzle.goals();
-    const char* variant = cratewise_variant_name(puzzle.variant());
-    row.variant = variant ? variant : "";
-    row.problems = problem_names(puzzle.problems());
-    row.identity = puzzle.identity().hex();
-    return row;
-}
-
-void append_tsv_row(std::string& out, const Row& row) {
-    const auto field = [&out](std::string_view bytes) { append_tsv_field(out, bytes); };
-    const auto tab = [&out] { out += '\t'; };
-    field(row.file), tab();
-    out += std::to_string(row.number), tab();
-    field(row.name.value_or("")), tab();
-    field(row.title.value_or("")), tab();
-    field(row.author.value_or("")), tab();
-    for (const std::size_t count : {row.width, row.height, row.boxes, row.goals}) {
-        out += std::to_string(count), tab();
-    }
-    out += row.variant, tab();
-    for (std::size_t i = 0; i < row.problems.size(); ++i) {
-        if (i > 0) out += ',';
-        out += row.problems[i];
-    }
-    tab();
-    out += row.identity;
-    out += '\n';
-}
-
-void append_json_row(std::string& out, const Row& row) {
-    const auto key = [&out](const char* name) {
-        out += out.back() == '{' ? "\"" : ",\"";
-        out += name;
-        out += "\":";
-    };
-    const auto text_or_null = [&out](const std::optional<std::string_view>& bytes) {
-        if (bytes) {
-            append_json_string(out, *bytes);
+// What the rows of one file share: its path, escaped once for all of them,
+// and the length of its puzzles' names, which is the same for every name of
+// a set (none when the split writes no files for it).
+class FileRows {
+  public:
+    FileRows(const char* path, const Collection& set, const ListSettings& settings)
+        : path_(path), set_(set), settings_(settings) {
+        if (settings.json) {
+            append_json_string(shown_path_, path_);
         } else {
-            out += "null";
+            append_tsv_field(shown_path_, path_);
         }
-    };
-    out += '{';
-    key("file"), append_json_string(out, row.file);
-    key("number"), out += std::to_string(row.number);
-    key("name"), text_or_null(row.name ? std::optional<std::string_view>(*row.name) : std::nullopt);
-    key("title"), text_or_null(row.title);
-    key("author"), text_or_null(row.author);
-    key("width"), out += std::to_string(row.width);
-    key("height"), out += std::to_string(row.height);
-    key("boxes"), out += std::to_string(row.boxes);
-    key("goals"), out += std::to_string(row.goals);
-    key("variant"), append_json_string(out, row.variant);
-    key("problems"), out += '[';
-    for (std::size_t i = 0; i < row.problems.size(); ++i) {
-        if (i > 0) out += ',';
-        append_json_string(out, row.problems[i]);
+        if (set.splits()) {
+            std::size_t length = 0;
+            cratewise_puzzle_file_name(path, settings.extension.c_str(), 1, set.size(), nullptr, 0,
+                                       &length);
+            name_capacity_ = length + 1;
+        }
     }
-    out += ']';
-    key("identity"), append_json_string(out, row.identity);
-    out += "}\n";
-}
+
+    // Appends the row of puzzle k to out; name is a buffer of the caller's
+    // for the puzzle's name, kept from one row to the next.
+    void append(std::string& out, std::string& name, std::size_t k, std::string_view text) const {
+        const Puzzle puzzle = set_[k];
+        Fields fields;
+        if (name_capacity_ > 0) {
+            name.resize(name_capacity_);
+            std::size_t length = 0;
+            cratewise_puzzle_file_name(path_.data(), settings_.extension.c_str(), k + 1,
+                                       set_.size(), name.data(), name.size(), &length);
+            fields.name = std::string_view(name.data(), length);
+        }
+        if (const auto title = puzzle.title()) fields.title = bytes_of(text, *title);
+        if (const auto author = puzzle.author()) fields.author = bytes_of(text, *author);
+        const char* variant = cratewise_variant_name(puzzle.variant());
+        fields.variant = variant ? variant : "";
+        fields.problems = puzzle.problems();
+        fields.identity = puzzle.identity().hex();
+        if (settings_.json) {
+            append_json_row(out, k + 1, puzzle, fields);
+        } else {
+            append_tsv_row(out, k + 1, puzzle, fields);
+        }
+    }
+
+  private:
+    // A puzzle's fields that are not counts; nullopt where one is missing.
+    struct Fields {
+        std::optional<std::string_view> name, title, author;
+        const char* variant = "";
+        std::uint32_t problems = 0;
+        std::string identity;
+    };
+
+    // Calls said(name) for the name of each of the problems, in the order
+    // of their flags.
+    template <typename Said>
+    static void for_each_problem(std::uint32_t problems, Said said) {
+        for (std::uint32_t flag = 1; flag != 0 && problems >= flag; flag <<= 1) {
+            if ((problems & flag) == 0) continue;
+            if (const char* name = cratewise_problem_name(static_cast<cratewise_problem>(flag))) {
+                said(name);
+            }
+        }
+    }
+
+    void append_tsv_row(std::string& out, std::size_t number, const Puzzle& puzzle,
+                        const Fields& fields) const {
+        out += shown_path_;
+        out += '\t';
+        append_count(out, number);
+        out += '\t';
+        append_tsv_field(out, fields.name.value_or(""));
+        out += '\t';
+        append_tsv_field(out, fields.title.value_or(""));
+        out += '\t';
+        append_tsv_field(out, fields.author.value_or(""));
+        out += '\t';
+        for (const std::size_t count :
+             {puzzle.width(), puzzle.height(), puzzle.boxes(), puzzle.goals()}) {
+            append_count(out, count);
+            out += '\t';
+        }
+        out += fields.variant;
+        out += '\t';
+        bool first = true;
+        for_each_problem(fields.problems, [&](const char* name) {
+            if (!first) out += ',';
+            first = false;
+            out += name;
+        });
+        out += '\t';
+        out += fields.identity;
+        out += '\n';
+    }
+
+    void append_json_row(std::string& out, std::size_t number, const Puzzle& puzzle,
+                         const Fields& fields) const {
+        const auto text_or_null = [&out](const std::optional<std::string_view>& bytes) {
+            if (bytes) {
+                append_json_string(out, *bytes);
+            } else {
+                out += "null";
+            }
+        };
+        out += "{\"file\":";
+        out += shown_path_;
+        out += ",\"number\":";
+        append_count(out, number);
+        out += ",\"name\":";
+        text_or_null(fields.name);
+        out += ",\"title\":";
+        text_or_null(fields.title);
+        out += ",\"author\":";
+        text_or_null(fields.author);
+        out += ",\"width\":";
+        append_count(out, puzzle.width());
+        out += ",\"height\":";
+        append_count(out, puzzle.height());
+        out += ",\"boxes\":";
+        append_count(out, puzzle.boxes());
+        out += ",\"goals\":";
+        append_count(out, puzzle.goals());
+        out += ",\"variant\":";
+        append_json_string(out, fields.variant);
+        out += ",\"problems\":[";
+        bool first = true;
+        for_each_problem(fields.problems, [&](const char* name) {
+            if (!first) out += ',';
+            first = false;
+            append_json_string(out, name);
+        });
+        out += "],\"identity\":";
+        append_json_string(out, fields.identity);
+        out += "}\n";
+    }
+
+    std::string_view path_;
+    const Collection& set_;
+    const ListSettings& settings_;
+    std::string shown_path_;
+    std::size_t name_capacity_ = 0;  // 0: no names
+};
 
 // Rows are gathered and written in pieces of about this size: few writes,
 // and little memory for a set of any size.
@@ -194,21 +244,15 @@ int list_file(const char* path, const ListSettings& settings, LoadedCollection& 
     if (const int failed = load_for_command(path, loaded); failed != 0) return failed;
     const Collection& set = *loaded.set;
     const std::string_view text = loaded.bytes();
-    const std::string file = path;
+    const FileRows rows_of_file(path, set, settings);
     std::vector<std::string> batch_rows(kBatches.window);
     try {
         work_in_ordered_batches(
             {set.size(), kBatches.batch_size, kBatches.window},
             [&](std::size_t slot, std::size_t first, std::size_t last) {
                 std::string& rows = batch_rows[slot];
-                for (std::size_t k = first; k < last; ++k) {
-                    const Row row = row_of(file, text, set, set[k], settings.extension);
-                    if (settings.json) {
-                        append_json_row(rows, row);
-                    } else {
-                        append_tsv_row(rows, row);
-                    }
-                }
+                std::string name;
+                for (std::size_t k = first; k < last; ++k) rows_of_file.append(rows, name, k, text);
             },
             [&](std::size_t slot) {
                 out += batch_rows[slot];
