@@ -7,11 +7,20 @@ namespace cratewise {
 
 namespace {
 
-// The LFs in [begin, end): a loop the compiler turns into vector compares,
-// many bytes a step.
+// The LFs in [begin, end), counted in runs of 255 bytes into a byte: a loop
+// the compiler turns into vector compares that add up many bytes a step,
+// which a wider count would have to widen first, at several steps a byte.
 std::size_t count_line_feeds(const char* begin, const char* end) {
     std::size_t count = 0;
-    for (const char* at = begin; at < end; ++at) count += *at == '\n' ? 1 : 0;
+    constexpr std::size_t kRun = 255;
+    while (begin < end) {
+        const std::size_t left = static_cast<std::size_t>(end - begin);
+        const std::size_t length = left < kRun ? left : kRun;
+        unsigned char run = 0;
+        for (std::size_t i = 0; i < length; ++i) run += begin[i] == '\n' ? 1 : 0;
+        count += run;
+        begin += length;
+    }
     return count;
 }
 
