@@ -31,7 +31,8 @@ bool read_before(const PuzzleMark& a, const PuzzleMark& b);
 
 // Keeps in marks only the puzzles whose identity another puzzle shares,
 // sorted so that each group lies together, its members in the order they
-// were read. Allocates nothing.
+// were read. It needs 4 bytes a mark for a while, to pass over most marks
+// before the sort; without them it sorts them all.
 void keep_duplicates(PuzzleMarks& marks);
 
 // Where each group of marks (as keep_duplicates left them) begins, the
