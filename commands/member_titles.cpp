@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
 #include "command_messages.h"
 #include "loaded_collection.h"
-#include "native_path.h"
+#include "platform.h"
 
 namespace cratewise {
 
@@ -95,34 +96,38 @@ int MemberTitles::place(const PuzzleMarks& marks, const std::vector<MarkedFile>&
     return status;
 }
 
-std::ifstream* MemberTitles::open(const MarkedFile& file, std::uint32_t index, int& failure) {
+MemberTitles::OpenFile::~OpenFile() {
+    if (fd >= 0) platform::close_input(fd);
+}
+
+int MemberTitles::open(const MarkedFile& file, std::uint32_t index, int& failure) {
     ++uses_;
-    for (OpenFile& kept : open_) {
-        if (kept.file == index) {
-            kept.used = uses_;
-            return &kept.stream;
+    for (const std::unique_ptr<OpenFile>& kept : open_) {
+        if (kept->file == index) {
+            kept->used = uses_;
+            return kept->fd;
         }
     }
     if (open_.size() == kOpenFiles) {
         // The one used longest ago makes room.
-        open_.erase(std::min_element(
-            open_.begin(), open_.end(),
-            [](const OpenFile& a, const OpenFile& b) { return a.used < b.used; }));
+        open_.erase(std::min_element(open_.begin(), open_.end(),
+                                     [](const std::unique_ptr<OpenFile>& a,
+                                        const std::unique_ptr<OpenFile>& b) {
+                                         return a->used < b->used;
+                                     }));
     }
-    OpenFile& kept = open_.emplace_back();
-    kept.file = index;
-    kept.used = uses_;
-    // Unbuffered: each title is a read of its own bytes, not of a buffer
-    // around them, which the next title, elsewhere, would throw away.
-    kept.stream.rdbuf()->pubsetbuf(nullptr, 0);
     errno = 0;
-    kept.stream.open(native_path(file.path), std::ios::binary);
-    if (!kept.stream.is_open()) {
+    const int fd = platform::open_input(file.path.c_str());
+    if (fd < 0) {
         failure = report_command_failure(errno, "fopen(" + file.path + ")");
-        open_.pop_back();
-        return nullptr;
+        return -1;
     }
-    return &kept.stream;
+    auto kept = std::make_unique<OpenFile>();
+    kept->file = index;
+    kept->used = uses_;
+    kept->fd = fd;
+    open_.push_back(std::move(kept));
+    return fd;
 }
 
 bool MemberTitles::fetch(std::size_t member, const PuzzleMarks& marks,
@@ -136,14 +141,16 @@ bool MemberTitles::fetch(std::size_t member, const PuzzleMarks& marks,
                      static_cast<std::size_t>(place.length));
         return true;
     }
-    std::ifstream* stream = open(file, index, failure);
-    if (!stream) return false;
+    const int fd = open(file, index, failure);
+    if (fd < 0) return false;
+    // Each title is a read of its own bytes where they stand, one call,
+    // not a buffer around them, which the next title, elsewhere, would
+    // throw away.
     title.resize(static_cast<std::size_t>(place.length));
-    stream->clear();
+    std::size_t got = 0;
     errno = 0;
-    stream->seekg(static_cast<std::streamoff>(place.at));
-    stream->read(title.data(), static_cast<std::streamsize>(place.length));
-    if (static_cast<std::uint64_t>(stream->gcount()) != place.length) {
+    if (!platform::read_input_at(fd, place.at, title.data(), title.size(), got) ||
+        got != place.length) {
         // A file cut since it was marked gives no error number; that is
         // still no title to write.
         failure = report_command_failure(errno, "fread(" + file.path + ")");

@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +61,9 @@ class MemberTitles {
     template <typename Index>
     int place_in_file_order(const PuzzleMarks& marks, const std::vector<MarkedFile>& files,
                             LoadedCollection& loaded);
-    std::ifstream* open(const MarkedFile& file, std::uint32_t index, int& failure);
+    // The descriptor of the file, opened now or kept from before; -1 when
+    // it cannot be opened (reported, with its status in failure).
+    int open(const MarkedFile& file, std::uint32_t index, int& failure);
 
     // A copied file's titles: puzzle k's ends at ends[k] among copies_,
     // and begins where the one before ends.
@@ -76,12 +78,16 @@ class MemberTitles {
     // The files last read a title from, kept open: a group's members often
     // stand in a few files, whose groups come one after the other.
     struct OpenFile {
+        OpenFile() = default;
+        OpenFile(const OpenFile&) = delete;
+        OpenFile& operator=(const OpenFile&) = delete;
+        ~OpenFile();
         std::uint32_t file = 0;
         std::uint64_t used = 0;
-        std::ifstream stream;
+        int fd = -1;
     };
     static constexpr std::size_t kOpenFiles = 8;
-    std::vector<OpenFile> open_;
+    std::vector<std::unique_ptr<OpenFile>> open_;
     std::uint64_t uses_ = 0;
 };
 
