@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "collection_object.h"
+#include "groups.h"
 #include "memory_error.h"
+#include "table_analysis.h"
 
 namespace cratewise {
 namespace {
@@ -40,10 +42,28 @@ struct LoneMap {
     std::size_t end;
 };
 
+// The analysis alone, as a collection of the text would make it, without
+// the collection: its first group's map is all a join needs, so the rest
+// of what a collection works out (its format, a lone puzzle's other lines,
+// every puzzle's bounds) is left undone for each of many small texts.
 LoneMap lone_map(std::string_view text) {
-    const OwnedCollection set = analysed(text);
-    if (set->puzzles.empty()) return {text.size(), text.size()};
-    return {set->puzzles.front().map_begin, set->puzzles.front().map_end};
+    static const cratewise_options defaults;
+    const char* data = text.empty() ? "" : text.data();
+    LineTableMemory memory = allocate_line_table(data, text.size(), defaults.scan_path);
+    if (!memory.table) throw NoMemory(memory.bytes_asked);
+    const LineEntry* table = memory.table.get();
+    const TableAnalysis analysis =
+        analyse_table(memory.table.get(), memory.capacity, data, text.size(), defaults.scan_path);
+    if (analysis.header_search_failed) throw NoMemory(analysis.header_search_bytes);
+    LoneMap map{text.size(), text.size()};
+    bool first = true;
+    for_each_group(table, analysis.count, [&](const GroupLines& group) {
+        if (!first) return;
+        first = false;
+        map = {static_cast<std::size_t>(table[group.map_first].start),
+               static_cast<std::size_t>(table[group.map_end].start)};
+    });
+    return map;
 }
 
 // The ends of the runs of whole leading lines every text shares, above

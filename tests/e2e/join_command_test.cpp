@@ -65,6 +65,32 @@ TEST(JoinCommand, LonePuzzlesJoinToStandardOutput) {
     EXPECT_EQ(run.err, "");
 }
 
+// Two blank lines stand only where notes would else be taken for the title
+// of a map below them: maps with nothing above or below them, and notes
+// above a title, are parted by one.
+TEST(JoinCommand, BlankLinesBetweenPuzzles) {
+    const std::string wide = "######\n#@ $.#\n######\n";
+    struct Case {
+        const char* what;
+        std::string first, second, joined;
+    };
+    const std::vector<Case> cases = {
+        {"maps alone", kBox, wide, kBox + "\n" + wide},
+        {"notes, then a title", kBox + "note\n", "; b\n" + wide, kBox + "note\n\n; b\n" + wide},
+        {"notes, then a map alone", kBox + "note\n", wide, kBox + "note\n\n\n" + wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchDir dir;
+        write_file(dir / "a.xsb", c.first);
+        write_file(dir / "b.xsb", c.second);
+        const ToolRun run = run_tool(dir.path(), {"--join", "a.xsb", "b.xsb"});
+        EXPECT_EQ(run.out, c.joined);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
 TEST(JoinCommand, RefusesNamingTheFileAndWritesNothing) {
     struct Refusal {
         const char* what;
