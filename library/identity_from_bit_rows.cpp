@@ -22,8 +22,10 @@ std::uint64_t reversed(std::uint64_t x) {
 }
 
 // One row of a turn: bit j for its cell j.
+// Left unset when made without braces: the choice of the best turn keeps
+// one for each turn, which it fills only for the turns still in.
 struct TurnRow {
-    std::uint64_t walls = 0, boxes = 0, goals = 0, player = 0;
+    std::uint64_t walls, boxes, goals, player;
 };
 
 // Turn t's row count: 4 when its rows are the cut's columns, + 2 when they
@@ -33,33 +35,69 @@ std::size_t rows_of_turn(const BitRowTurns& turns, int t) {
     return (t & 4) ? turns.width : turns.height;
 }
 
-TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i) {
-    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
-    TurnRow row;
-    if (!columns) {
-        const std::size_t line = lines_back ? turns.height - 1 - i : i;
-        row.walls = turns.walls[line];
-        row.boxes = turns.boxes[line];
-        row.goals = turns.goals[line];
-        if (along_back) {
-            const int shift = 64 - static_cast<int>(turns.width);
-            row.walls = reversed(row.walls) >> shift;
-            row.boxes = reversed(row.boxes) >> shift;
-            row.goals = reversed(row.goals) >> shift;
-        }
-    } else {
-        // A column of the cut, gathered a bit a row.
-        const std::size_t line = lines_back ? turns.width - 1 - i : i;
-        const std::size_t last = turns.height - 1;
-        for (std::size_t r = 0; r < turns.height; ++r) {
-            const std::size_t to = along_back ? last - r : r;
-            row.walls |= ((turns.walls[r] >> line) & 1u) << to;
-            row.boxes |= ((turns.boxes[r] >> line) & 1u) << to;
-            row.goals |= ((turns.goals[r] >> line) & 1u) << to;
-        }
+// Column c of the cut, gathered a bit a row.
+TurnRow gathered_column(const BitRowTurns& turns, std::size_t c) {
+    TurnRow column{};
+    for (std::size_t r = 0; r < turns.height; ++r) {
+        column.walls |= ((turns.walls[r] >> c) & 1u) << r;
+        column.boxes |= ((turns.boxes[r] >> c) & 1u) << r;
+        column.goals |= ((turns.goals[r] >> c) & 1u) << r;
+    }
+    return column;
+}
+
+TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i, TurnRow line) {
+    const bool columns = (t & 4) != 0, along_back = (t & 1) != 0;
+    TurnRow row = line;
+    if (along_back) {
+        const int shift = 64 - static_cast<int>(columns ? turns.height : turns.width);
+        row.walls = reversed(row.walls) >> shift;
+        row.boxes = reversed(row.boxes) >> shift;
+        row.goals = reversed(row.goals) >> shift;
     }
     if (i == turns.player_row[t]) row.player = std::uint64_t{1} << turns.player_column[t];
     return row;
+}
+
+// Row i of turn t (i below its row count): a line of the cut, or one of
+// its columns, gathered once.
+TurnRow turn_row(BitRowTurns& turns, int t, std::size_t i) {
+    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0;
+    TurnRow line{};
+    if (!columns) {
+        const std::size_t r = lines_back ? turns.height - 1 - i : i;
+        line.walls = turns.walls[r];
+        line.boxes = turns.boxes[r];
+        line.goals = turns.goals[r];
+    } else {
+        const std::size_t c = lines_back ? turns.width - 1 - i : i;
+        if ((turns.gathered >> c & 1u) == 0) {
+            const TurnRow column = gathered_column(turns, c);
+            turns.column_walls[c] = column.walls;
+            turns.column_boxes[c] = column.boxes;
+            turns.column_goals[c] = column.goals;
+            turns.gathered |= std::uint64_t{1} << c;
+        }
+        line.walls = turns.column_walls[c];
+        line.boxes = turns.column_boxes[c];
+        line.goals = turns.column_goals[c];
+    }
+    return turn_row(turns, t, i, line);
+}
+
+// The same for a reader that keeps no gathered columns.
+TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i) {
+    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0;
+    TurnRow line{};
+    if (!columns) {
+        const std::size_t r = lines_back ? turns.height - 1 - i : i;
+        line.walls = turns.walls[r];
+        line.boxes = turns.boxes[r];
+        line.goals = turns.goals[r];
+    } else {
+        line = gathered_column(turns, lines_back ? turns.width - 1 - i : i);
+    }
+    return turn_row(turns, t, i, line);
 }
 
 // The byte of cell j of a turn's row. A box and a wall never share a cell,
@@ -74,27 +112,49 @@ unsigned char cell_byte(const TurnRow& row, int j) {
     return kBytes[code];
 }
 
-// Whether turn a's text comes before turn b's. Rows that differ are told
-// apart at their first differing cell: a row that holds a space there, or
-// has ended, comes first either way, since a line feed and a space sort
-// before every other cell. Beyond a row's last cell its bits are spaces,
-// which its text leaves off, so rows of two lengths compare alike.
-// The turns' first rows are given, worked out once: most turns lose in
-// their first row.
-bool comes_first(const BitRowTurns& turns, const TurnRow* first_rows, int a, int b) {
-    const std::size_t rows_a = rows_of_turn(turns, a), rows_b = rows_of_turn(turns, b);
-    const std::size_t rows = std::min(rows_a, rows_b);
-    for (std::size_t i = 0; i < rows; ++i) {
-        const TurnRow x = i == 0 ? first_rows[a] : turn_row(turns, a, i);
-        const TurnRow y = i == 0 ? first_rows[b] : turn_row(turns, b, i);
-        const std::uint64_t differ = (x.walls ^ y.walls) | (x.boxes ^ y.boxes) |
-                                     (x.goals ^ y.goals) | (x.player ^ y.player);
-        if (differ != 0) {
-            const int j = std::countr_zero(differ);
-            return cell_byte(x, j) < cell_byte(y, j);
+// Whether row x's cells come before row y's in a text, and whether they are
+// the same. Rows that differ are told apart at their first differing cell:
+// a row that holds a space there, or has ended, comes first either way,
+// since a line feed and a space sort before every other cell. Beyond a
+// row's last cell its bits are spaces, which its text leaves off, so rows
+// of two lengths compare alike.
+bool same_row(const TurnRow& x, const TurnRow& y) {
+    return ((x.walls ^ y.walls) | (x.boxes ^ y.boxes) | (x.goals ^ y.goals) | (x.player ^ y.player)) == 0;
+}
+
+bool row_comes_first(const TurnRow& x, const TurnRow& y) {
+    const std::uint64_t differ = (x.walls ^ y.walls) | (x.boxes ^ y.boxes) | (x.goals ^ y.goals) |
+                                 (x.player ^ y.player);
+    if (differ == 0) return false;
+    const int j = std::countr_zero(differ);
+    return cell_byte(x, j) < cell_byte(y, j);
+}
+
+// The turn whose text comes first, the earliest of those with that text:
+// the turns are read a row at a time side by side, and after each row only
+// those with the least row so far stay in. Most are out after their first
+// or second row. A turn whose rows have run out while it stayed in is the
+// beginning of every other's text, so it comes first.
+int first_turn(BitRowTurns& turns) {
+    unsigned in = 0xffu;
+    for (std::size_t i = 0;; ++i) {
+        for (int t = 0; t < 8; ++t) {
+            if ((in >> t & 1u) != 0 && rows_of_turn(turns, t) == i) return t;
         }
+        TurnRow rows[8];
+        int least = -1;
+        for (int t = 0; t < 8; ++t) {
+            if ((in >> t & 1u) == 0) continue;
+            rows[t] = turn_row(turns, t, i);
+            if (least < 0 || row_comes_first(rows[t], rows[least])) least = t;
+        }
+        unsigned still = 0;
+        for (int t = 0; t < 8; ++t) {
+            if ((in >> t & 1u) != 0 && same_row(rows[t], rows[least])) still |= 1u << t;
+        }
+        in = still;
+        if ((in & (in - 1)) == 0) return least;
     }
-    return rows_a < rows_b;
 }
 
 // The best turn's text, byte by byte, to `put`. A turn whose rows are the
@@ -168,24 +228,46 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
     const int left = std::countr_zero(columns);
     turns.height = bottom - top + 1;
     turns.width = static_cast<std::size_t>(64 - std::countl_zero(columns) - left);
-    FirstCells first_cells;
+    std::uint64_t free[BitRowTurns::kMostRows];
+    std::uint64_t free_columns = 0;
     for (std::size_t i = 0; i < turns.height; ++i) {
         const std::size_t r = top + i;
         const std::uint64_t walked = reached[r];
         turns.walls[i] = (walk.wall_rows[r] & cells[r]) >> left;
         turns.boxes[i] = (walk.box_rows[r] & walked) >> left;
         turns.goals[i] = (walk.goal_rows[r] & walked) >> left;
-        const std::uint64_t free = walk.free_rows[r] >> left;
-        if (free != 0) {
-            first_cells.note_row(static_cast<std::ptrdiff_t>(i), std::countr_zero(free),
-                                 63 - std::countl_zero(free));
-        }
+        free[i] = walk.free_rows[r] >> left;
+        free_columns |= free[i];
     }
-    // Step 2: each turn's player, in the turn's rows and columns.
+    // Step 2: each turn's player, in the turn's rows and columns, from the
+    // free walk's first and last row and its leftmost and rightmost column
+    // (the player's own cell is one, so it has them); the order of
+    // FirstCells (turn_first_cells.h).
+    auto first_row = [&](std::uint64_t bits) {
+        std::size_t i = 0;
+        while ((free[i] & bits) == 0) ++i;
+        return i;
+    };
+    auto last_row = [&](std::uint64_t bits) {
+        std::size_t i = turns.height - 1;
+        while ((free[i] & bits) == 0) --i;
+        return i;
+    };
+    const int low = std::countr_zero(free_columns), high = 63 - std::countl_zero(free_columns);
+    const std::size_t first = first_row(~std::uint64_t{0}), last = last_row(~std::uint64_t{0});
+    const std::size_t cell_row[8] = {first, first, last, last,
+                                     first_row(std::uint64_t{1} << low), last_row(std::uint64_t{1} << low),
+                                     first_row(std::uint64_t{1} << high), last_row(std::uint64_t{1} << high)};
+    const std::size_t cell_column[8] = {
+        static_cast<std::size_t>(std::countr_zero(free[first])),
+        static_cast<std::size_t>(63 - std::countl_zero(free[first])),
+        static_cast<std::size_t>(std::countr_zero(free[last])),
+        static_cast<std::size_t>(63 - std::countl_zero(free[last])),
+        static_cast<std::size_t>(low), static_cast<std::size_t>(low),
+        static_cast<std::size_t>(high), static_cast<std::size_t>(high)};
     for (int t = 0; t < 8; ++t) {
         const bool columns_first = (t & 4) != 0, lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
-        const auto row = static_cast<std::size_t>(first_cells.cell[t].row);
-        const auto column = static_cast<std::size_t>(first_cells.cell[t].column);
+        const std::size_t row = cell_row[t], column = cell_column[t];
         const std::size_t line = columns_first ? column : row, along = columns_first ? row : column;
         const std::size_t lines = columns_first ? turns.width : turns.height;
         const std::size_t alongs = columns_first ? turns.height : turns.width;
@@ -193,24 +275,8 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
         turns.player_column[t] = along_back ? alongs - 1 - along : along;
     }
     // Step 3: the smallest text; a tie keeps the earlier, the same text.
-    TurnRow first_rows[8];
-    for (int t = 0; t < 4; ++t) first_rows[t] = turn_row(turns, t, 0);
-    // The columns' turns: the cut's first and last column gathered once
-    // each, and read up by reversing them.
-    first_rows[4] = turn_row(turns, 4, 0);
-    first_rows[6] = turn_row(turns, 6, 0);
-    const int shift = 64 - static_cast<int>(turns.height);
-    for (const int t : {5, 7}) {
-        const TurnRow& down = first_rows[t - 1];
-        first_rows[t].walls = reversed(down.walls) >> shift;
-        first_rows[t].boxes = reversed(down.boxes) >> shift;
-        first_rows[t].goals = reversed(down.goals) >> shift;
-        first_rows[t].player = turns.player_row[t] == 0 ? std::uint64_t{1} << turns.player_column[t] : 0;
-    }
-    turns.best = 0;
-    for (int t = 1; t < 8; ++t) {
-        if (comes_first(turns, first_rows, t, turns.best)) turns.best = t;
-    }
+    turns.gathered = 0;
+    turns.best = first_turn(turns);
     return true;
 }
 

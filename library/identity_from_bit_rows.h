@@ -25,6 +25,11 @@ struct BitRowTurns {
     // The player's cell in each turn's own rows and columns.
     std::size_t player_row[8], player_column[8];
     int best = 0;  // the turn whose text is the canonical one
+    // The cut's columns that the choice of the best turn read, bit i for
+    // its row i, gathered once each (bit c of `gathered` for column c):
+    // the turns that read columns as rows need only their first few.
+    std::uint64_t column_walls[kMostRows], column_boxes[kMostRows], column_goals[kMostRows];
+    std::uint64_t gathered = 0;
 };
 
 // True when the walk has an inside and was made on rows of bits that tell

@@ -29,10 +29,28 @@ bool names(std::string_view bytes, std::string_view word) {
     return true;
 }
 
+// Whether [begin, end) holds "game:" in any ASCII case, which every
+// "Game:" key line does: most puzzles have none, and this costs a fraction
+// of reading their lines as key lines.
+bool may_name_game(const char* data, std::size_t begin, std::size_t end) {
+    for (std::size_t at = begin; end - at >= 5;) {
+        const void* colon = std::memchr(data + at + 4, ':', end - at - 4);
+        if (!colon) return false;
+        const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(colon) - data);
+        if (names(std::string_view(data + c - 4, 4), "game")) return true;
+        at = c - 3;
+    }
+    return false;
+}
+
 // The variant the puzzle's first "Game:" value names; false when it has no
 // such line or its value names none.
 bool named_variant(const cratewise_collection& set, const PuzzleBounds& puzzle,
                    cratewise_variant& variant) {
+    if (!may_name_game(set.data, puzzle.begin, puzzle.map_begin) &&
+        !may_name_game(set.data, puzzle.map_end, puzzle.end)) {
+        return false;
+    }
     FoundKey found;
     if (!find_key_line(set, puzzle, CRATEWISE_KEY_GAME, found)) return false;
     const std::string_view value(set.data + found.value_begin, found.value_end - found.value_begin);

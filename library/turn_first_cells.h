@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The identity's step 2 (puzzle_identity.h): where the player is placed in
 // each of a square grid's eight turns, worked out from the free walk's first
-// and last cell of each row. Both ways of reading the turns (off the grid's
-// bytes, or off its rows of bits) place it from here.
+// and last cell of each row. The turns read off the grid's bytes place it
+// from here; those read off rows of bits (identity_from_bit_rows.cpp) find
+// the same eight cells from their words, in the same order.
 #pragma once
 
 #include <cstddef>
