@@ -37,6 +37,11 @@ constexpr std::size_t kHugeCells = std::size_t{1} << 20;
 
 cratewise_status puzzle_problems(const cratewise_collection& set, std::size_t k,
                                  std::uint32_t& problems) {
+    PuzzleWalk* walk = nullptr;
+    if (walk_puzzle_from_text(set, k, walk)) {
+        problems = walk->problems;
+        return CRATEWISE_OK;
+    }
     const PuzzleBounds& puzzle = set.puzzles[k];
     GridShape shape;
     const bool shape_fits = grid_shape(set, puzzle, shape);
@@ -55,8 +60,7 @@ cratewise_status puzzle_problems(const cratewise_collection& set, std::size_t k,
         }
         if (!shape_fits) return CRATEWISE_ERROR_NO_MEMORY;
     }
-    PuzzleWalk* walk = nullptr;
-    const cratewise_status status = walk_puzzle(set, k, walk);
+    const cratewise_status status = walk_puzzle(set, k, walk, false, true);
     if (status != CRATEWISE_OK) return status;
     problems = walk->problems;
     // What a huge map took is given back now, as the identity is seldom

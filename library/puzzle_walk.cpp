@@ -195,23 +195,27 @@ std::uint64_t spread_in_row(std::uint64_t reached, std::uint64_t open, int bits)
 // takes several.
 void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits) {
     std::size_t rows_to_do[kBitRows + 2];
-    bool waiting[kBitRows + 2] = {};
+    // Bit r % 64 of word r / 64: row r is on the list. Words, not an array
+    // of flags, which would be cleared byte by byte on every call.
+    std::uint64_t waiting[(kBitRows + 2 + 63) / 64] = {};
+    auto is_waiting = [&](std::size_t r) { return (waiting[r / 64] >> (r % 64) & 1u) != 0; };
+    auto flip_waiting = [&](std::size_t r) { waiting[r / 64] ^= std::uint64_t{1} << (r % 64); };
     std::size_t count = 0;
     for (std::size_t r = height; r >= 1; --r) {
         const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
-        if ((next_to & open[r] & ~reached[r]) != 0) rows_to_do[count++] = r, waiting[r] = true;
+        if ((next_to & open[r] & ~reached[r]) != 0) rows_to_do[count++] = r, flip_waiting(r);
     }
     while (count > 0) {
         const std::size_t r = rows_to_do[--count];
-        waiting[r] = false;
+        flip_waiting(r);
         const std::uint64_t grown = spread_in_row(
             reached[r] | ((reached[r - 1] | reached[r + 1]) & open[r]), open[r], bits);
         reached[r] = grown;
         for (const std::size_t next : {r - 1, r + 1}) {
-            if (next >= 1 && next <= height && !waiting[next] &&
+            if (next >= 1 && next <= height && !is_waiting(next) &&
                 (grown & open[next] & ~reached[next]) != 0) {
                 rows_to_do[count++] = next;
-                waiting[next] = true;
+                flip_waiting(next);
             }
         }
     }
@@ -301,7 +305,7 @@ constexpr std::size_t kTextRows = 64;
 // The bytes of a map row that are each kind of cell: bit c for byte c.
 struct TextRowBits {
     std::uint64_t walls = 0, floor = 0, loose_boxes = 0, boxes_on_goals = 0, goals = 0,
-                  players = 0, players_on_goals = 0;
+                  players = 0, players_on_goals = 0, line_ends = 0;
 };
 
 // The bits of 16 bytes that equal c.
@@ -329,30 +333,28 @@ std::uint64_t equal16(const Bytes16& bytes, char c) {
 }
 #endif
 
-// The `length` bytes from `from` (at most 62), 16 at a time, the bits
-// past them left for the caller to drop. The text goes on to `end`, and a
-// last part is read straight from it when it holds 16 bytes there (a copy
-// written and read back at once costs more than all the rest of the row):
-// only a part that would read past the text is read through a copy.
-TextRowBits text_row_bits(const char* from, std::size_t length, const char* end) {
-    TextRowBits bits;
-    for (std::size_t c = 0; c < length; c += 16) {
-        unsigned char copy[16];
-        const unsigned char* part = reinterpret_cast<const unsigned char*>(from + c);
-        if (length - c < 16 && end - (from + c) < 16) {
-            std::memset(copy, kOffGrid, sizeof copy);
-            std::memcpy(copy, part, length - c);
-            part = copy;
-        }
-        const Bytes16 bytes = load16(part);
-        bits.walls |= equal16(bytes, '#') << c;
-        bits.floor |= (equal16(bytes, ' ') | equal16(bytes, '-') | equal16(bytes, '_')) << c;
-        bits.loose_boxes |= equal16(bytes, '$') << c;
-        bits.boxes_on_goals |= equal16(bytes, '*') << c;
-        bits.goals |= equal16(bytes, '.') << c;
-        bits.players |= equal16(bytes, '@') << c;
-        bits.players_on_goals |= equal16(bytes, '+') << c;
+// The bits of the 16 bytes from `from`, bit i for byte i. The text ends
+// at `end`: a part that would read past it is read through a copy, its
+// bytes past the text line ends. Bytes past the map are left for the
+// caller, which ends the row at the map's end.
+TextRowBits text_part_bits(const char* from, const char* end) {
+    unsigned char copy[16];
+    const unsigned char* part = reinterpret_cast<const unsigned char*>(from);
+    if (end - from < 16) {
+        std::memset(copy, '\n', sizeof copy);
+        std::memcpy(copy, part, static_cast<std::size_t>(end - from));
+        part = copy;
     }
+    const Bytes16 bytes = load16(part);
+    TextRowBits bits;
+    bits.line_ends = equal16(bytes, '\n') | equal16(bytes, '\r');
+    bits.walls = equal16(bytes, '#');
+    bits.floor = equal16(bytes, ' ') | equal16(bytes, '-') | equal16(bytes, '_');
+    bits.loose_boxes = equal16(bytes, '$');
+    bits.boxes_on_goals = equal16(bytes, '*');
+    bits.goals = equal16(bytes, '.');
+    bits.players = equal16(bytes, '@');
+    bits.players_on_goals = equal16(bytes, '+');
     return bits;
 }
 
@@ -366,44 +368,79 @@ std::size_t bits_in(std::uint64_t x) {
 }
 
 // Walks a narrow Sokoban map straight from its text: false, with nothing
-// decided, when it is not one that kTextRows says.
+// decided, when it is not one that kTextRows says. The rows are found as
+// their bytes are read, 16 at a time, so the map's bytes are read once;
+// what depends on the width (the spaces that fill the grid, its border)
+// is worked out from the rows' words once the widest is known.
 bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
-    const std::vector<RowSpan>* rows = map_rows(set, puzzle);
-    if (!rows) return false;
     thread_local RowCells cells;
-    const std::size_t height = walk.grid.height, width = walk.grid.width;
-    const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
-    const std::uint64_t edges = std::uint64_t{2} | (std::uint64_t{1} << width);
-    std::size_t boxes = 0, goals = 0, players = 0;
+    thread_local std::uint64_t floor_rows[kTextRows], in_rows[kTextRows];
+    const char* const data = set.data;
+    const char* const text_end = data + set.length;
+    const std::size_t map_end = puzzle.map_end;
+    std::size_t height = 0, width = 0, boxes = 0, goals = 0, players = 0;
     std::uint64_t loose = 0;
-    for (std::size_t r = 0; r < height; ++r) {
-        const RowSpan row = (*rows)[r];
-        const TextRowBits bits = text_row_bits(set.data + row.begin, row.length, set.data + set.length);
-        const std::uint64_t in_row = ((std::uint64_t{1} << row.length) - 1) << 1;
-        const std::uint64_t walls = (bits.walls << 1) & in_row, dollar = (bits.loose_boxes << 1) & in_row;
-        const std::uint64_t star = (bits.boxes_on_goals << 1) & in_row, dot = (bits.goals << 1) & in_row;
-        const std::uint64_t man = (bits.players << 1) & in_row;
-        const std::uint64_t man_on_goal = (bits.players_on_goals << 1) & in_row;
-        const std::uint64_t floor = (bits.floor << 1) & in_row;
+    for (std::size_t at = puzzle.map_begin; at < map_end; ++height) {
+        if (height == kTextRows) return false;
+        TextRowBits row;
+        std::size_t length = 0;
+        for (std::size_t c = 0;; c += 16) {
+            const TextRowBits part = text_part_bits(data + at + c, text_end);
+            std::uint64_t ends = part.line_ends;
+            if (map_end - (at + c) < 16) ends |= ~std::uint64_t{0} << (map_end - (at + c));
+            const std::uint64_t kept = ends != 0 ? (std::uint64_t{1} << std::countr_zero(ends)) - 1 : 0xffffu;
+            row.walls |= (part.walls & kept) << c;
+            row.floor |= (part.floor & kept) << c;
+            row.loose_boxes |= (part.loose_boxes & kept) << c;
+            row.boxes_on_goals |= (part.boxes_on_goals & kept) << c;
+            row.goals |= (part.goals & kept) << c;
+            row.players |= (part.players & kept) << c;
+            row.players_on_goals |= (part.players_on_goals & kept) << c;
+            if (ends != 0) {
+                length = c + static_cast<std::size_t>(std::countr_zero(ends));
+                break;
+            }
+            if (c + 16 > kBitColumns) return false;
+        }
+        if (length > kBitColumns) return false;
+        const std::uint64_t in_row = ((std::uint64_t{1} << length) - 1) << 1;
+        const std::uint64_t walls = row.walls << 1, dollar = row.loose_boxes << 1;
+        const std::uint64_t star = row.boxes_on_goals << 1, dot = row.goals << 1;
+        const std::uint64_t man = row.players << 1, man_on_goal = row.players_on_goals << 1;
+        const std::uint64_t floor = row.floor << 1;
         if ((walls | floor | dollar | star | dot | man | man_on_goal) != in_row) return false;
-        // Past the row's bytes the grid is filled with spaces.
-        const std::uint64_t spaces = floor | (in_grid & ~in_row);
         const std::uint64_t men = man | man_on_goal;
         if (men != 0) {
             players += bits_in(men);
             if (players > 1) return false;
-            cells.start_row = r;
+            cells.start_row = height;
             cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
         }
-        const std::uint64_t border = spaces & (r == 0 || r + 1 == height ? in_grid : edges);
         boxes += bits_in(dollar | star);
         loose |= dollar;
         goals += bits_in(dot | star | man_on_goal);
-        cells.free[r + 1] = (spaces & ~border) | dot | men;
+        walk.wall_rows[height + 1] = walls;
+        walk.box_rows[height + 1] = dollar | star;
+        walk.goal_rows[height + 1] = dot | star | man_on_goal;
+        cells.free[height + 1] = dot | men;
+        floor_rows[height] = floor;
+        in_rows[height] = in_row;
+        width = length > width ? length : width;
+        // The next row starts past the line end, a CR LF's two bytes.
+        at += length;
+        if (at < map_end) at += 1 + (data[at] == '\r' && at + 1 < set.length && data[at + 1] == '\n');
+    }
+    if (height == 0 || width == 0) return false;
+    walk.grid.height = height;
+    walk.grid.width = width;
+    const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
+    const std::uint64_t edges = std::uint64_t{2} | (std::uint64_t{1} << width);
+    for (std::size_t r = 0; r < height; ++r) {
+        // Past the row's bytes the grid is filled with spaces.
+        const std::uint64_t spaces = floor_rows[r] | (in_grid & ~in_rows[r]);
+        const std::uint64_t border = spaces & (r == 0 || r + 1 == height ? in_grid : edges);
+        cells.free[r + 1] |= spaces & ~border;
         cells.border[r + 1] = border;
-        walk.wall_rows[r + 1] = walls;
-        walk.box_rows[r + 1] = dollar | star;
-        walk.goal_rows[r + 1] = dot | star | man_on_goal;
     }
     walk.problems = counted_problems(boxes, loose != 0, goals, players);
     walk.rows_tell_all = true;
@@ -416,23 +453,30 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     return true;
 }
 
-void walk_out(const cratewise_collection& set, std::size_t k, PuzzleWalk& walk, bool copy) {
-    const PuzzleBounds& puzzle = set.puzzles[k];
-    GridShape shape;
-    need(grid_shape(set, puzzle, shape));
+void begin_walk(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
     walk.variant = puzzle_variant(set, puzzle);
     walk.inside = false;
     walk.marks_pending = false;
     walk.rows_tell_all = false;
     walk.free_count = walk.rest_count = 0;
+}
+
+// A narrow Sokoban map's walk straight from its text; false, with the walk
+// begun, when the map is no such map.
+bool walk_from_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
+    begin_walk(set, puzzle, walk);
+    if (walk.variant != CRATEWISE_VARIANT_SOKOBAN) return false;
+    if (walk_text(set, puzzle, walk)) return true;
+    walk.rows_tell_all = false;
+    return false;
+}
+
+// The walk on a copy of the grid, begun by begin_walk.
+void walk_copy(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
+    GridShape shape;
+    need(grid_shape(set, puzzle, shape));
     const bool narrow = walk.variant == CRATEWISE_VARIANT_SOKOBAN && shape.width <= kBitColumns &&
                         shape.height >= 1 && shape.width >= 1;
-    if (narrow && !copy && shape.height <= kTextRows) {
-        walk.grid.height = shape.height;
-        walk.grid.width = shape.width;
-        if (walk_text(set, puzzle, walk)) return;
-        walk.rows_tell_all = false;
-    }
     walk.grid_copied = true;
     copy_grid(set, puzzle, shape, kOffGrid, walk.grid);
     mark_border_spaces(walk.grid);
@@ -452,6 +496,11 @@ void walk_out(const cratewise_collection& set, std::size_t k, PuzzleWalk& walk, 
     }
     if (!closed) walk.problems |= CRATEWISE_PROBLEM_OPEN;
     walk.inside = closed && players == 1;
+}
+
+PuzzleWalk& thread_walk() {
+    thread_local PuzzleWalk walk;
+    return walk;
 }
 
 constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
@@ -531,9 +580,22 @@ void give_back_if_huge(PuzzleWalk& walk) {
     if (given) walk.serial = 0;
 }
 
+bool walk_puzzle_from_text(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out) {
+    PuzzleWalk& walk = thread_walk();
+    out = &walk;
+    if (walk.serial == set.serial && walk.k == k) return true;
+    walk.serial = 0;
+    walk.grid_as_walked = false;
+    if (!walk_from_text(set, set.puzzles[k], walk)) return false;
+    walk.grid_as_walked = true;
+    walk.serial = set.serial;
+    walk.k = k;
+    return true;
+}
+
 cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out,
-                             bool with_copy) {
-    thread_local PuzzleWalk walk;
+                             bool with_copy, bool text_tried) {
+    PuzzleWalk& walk = thread_walk();
     out = &walk;
     if (walk.serial == set.serial && walk.k == k && (walk.grid_copied || !with_copy)) {
         return CRATEWISE_OK;
@@ -541,7 +603,13 @@ cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, Puz
     walk.serial = 0;
     walk.grid_as_walked = false;
     try {
-        walk_out(set, k, walk, with_copy);
+        const PuzzleBounds& puzzle = set.puzzles[k];
+        if (with_copy || text_tried) {
+            begin_walk(set, puzzle, walk);
+            walk_copy(set, puzzle, walk);
+        } else if (!walk_from_text(set, puzzle, walk)) {
+            walk_copy(set, puzzle, walk);
+        }
     } catch (const std::bad_alloc&) {
         give_back_if_huge(walk);
         return CRATEWISE_ERROR_NO_MEMORY;

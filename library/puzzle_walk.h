@@ -112,8 +112,15 @@ std::uint32_t counted_problems(std::size_t boxes, bool loose_box, std::size_t go
 // the grid does not fit in memory or in a size_t. Never throws. A narrow
 // Sokoban map may be walked with no copy of its grid (grid_copied false)
 // unless with_copy asks for one.
+// text_tried: walk_puzzle_from_text found the map no narrow Sokoban map.
 cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& walk,
-                             bool with_copy = false);
+                             bool with_copy = false, bool text_tried = false);
+
+// Puzzle k's walk (k must be in range) when the thread has it already, or
+// when its map is a narrow Sokoban map that is walked straight from its
+// text, which takes no memory; false, with no walk kept, for every other
+// map. A caller that must not copy a huge map asks this first.
+bool walk_puzzle_from_text(const cratewise_collection& set, std::size_t k, PuzzleWalk*& walk);
 
 // Puts the walk's marks on the grid, when the walk left them for later.
 void put_marks(PuzzleWalk& walk);
