@@ -193,7 +193,35 @@ std::uint64_t spread_in_row(std::uint64_t reached, std::uint64_t open, int bits)
 // cell its runs of open cells lead to, so that a room is filled in about
 // one visit a row, where sweeping over all the rows until nothing changes
 // takes several.
+//
+// Up to 62 rows, the rows waiting to be worked on are the bits of one word
+// (bit r for row r), the lowest taken first: the list then lives in a
+// register, and whether a row joins it is told by arithmetic, not by a
+// jump the processor would guess wrong as often as right.
+void fill_rows_of_a_word(std::uint64_t* reached, const std::uint64_t* open, std::size_t height,
+                         int bits) {
+    std::uint64_t waiting = 0;
+    for (std::size_t r = 1; r <= height; ++r) {
+        const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
+        waiting |= std::uint64_t{(next_to & open[r] & ~reached[r]) != 0} << r;
+    }
+    // Rows 0 and height + 1 are never open, so never join.
+    while (waiting != 0) {
+        const auto r = static_cast<std::size_t>(std::countr_zero(waiting));
+        waiting &= waiting - 1;
+        const std::uint64_t grown = spread_in_row(
+            reached[r] | ((reached[r - 1] | reached[r + 1]) & open[r]), open[r], bits);
+        reached[r] = grown;
+        waiting |= std::uint64_t{(grown & open[r - 1] & ~reached[r - 1]) != 0} << (r - 1);
+        waiting |= std::uint64_t{(grown & open[r + 1] & ~reached[r + 1]) != 0} << (r + 1);
+    }
+}
+
 void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits) {
+    if (height <= 62) {
+        fill_rows_of_a_word(reached, open, height, bits);
+        return;
+    }
     std::size_t rows_to_do[kBitRows + 2];
     // Bit r % 64 of word r / 64: row r is on the list. Words, not an array
     // of flags, which would be cleared byte by byte on every call.
