@@ -43,32 +43,24 @@ TurnRow gathered_column(const BitRowTurns& turns, std::size_t c) {
         column.boxes |= ((turns.boxes[r] >> c) & 1u) << r;
         column.goals |= ((turns.goals[r] >> c) & 1u) << r;
     }
+    if (turns.as_it_stands) {
+        for (std::size_t r = 0; r < turns.height; ++r) column.player |= ((turns.players[r] >> c) & 1u) << r;
+    }
     return column;
 }
 
-TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i, TurnRow line) {
-    const bool columns = (t & 4) != 0, along_back = (t & 1) != 0;
-    TurnRow row = line;
-    if (along_back) {
-        const int shift = 64 - static_cast<int>(columns ? turns.height : turns.width);
-        row.walls = reversed(row.walls) >> shift;
-        row.boxes = reversed(row.boxes) >> shift;
-        row.goals = reversed(row.goals) >> shift;
-    }
-    if (i == turns.player_row[t]) row.player = std::uint64_t{1} << turns.player_column[t];
-    return row;
-}
-
 // Row i of turn t (i below its row count): a line of the cut, or one of
-// its columns, gathered once.
-TurnRow turn_row(BitRowTurns& turns, int t, std::size_t i) {
-    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0;
-    TurnRow line{};
+// its columns, gathered once. Inline: it is called for each turn still in
+// at each row, and a call would pass its rows through memory.
+inline TurnRow turn_row(BitRowTurns& turns, int t, std::size_t i) {
+    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
+    TurnRow row;
     if (!columns) {
         const std::size_t r = lines_back ? turns.height - 1 - i : i;
-        line.walls = turns.walls[r];
-        line.boxes = turns.boxes[r];
-        line.goals = turns.goals[r];
+        row.walls = turns.walls[r];
+        row.boxes = turns.boxes[r];
+        row.goals = turns.goals[r];
+        row.player = turns.players[r];
     } else {
         const std::size_t c = lines_back ? turns.width - 1 - i : i;
         if ((turns.gathered >> c & 1u) == 0) {
@@ -76,28 +68,24 @@ TurnRow turn_row(BitRowTurns& turns, int t, std::size_t i) {
             turns.column_walls[c] = column.walls;
             turns.column_boxes[c] = column.boxes;
             turns.column_goals[c] = column.goals;
+            turns.column_players[c] = column.player;
             turns.gathered |= std::uint64_t{1} << c;
         }
-        line.walls = turns.column_walls[c];
-        line.boxes = turns.column_boxes[c];
-        line.goals = turns.column_goals[c];
+        row.walls = turns.column_walls[c];
+        row.boxes = turns.column_boxes[c];
+        row.goals = turns.column_goals[c];
+        row.player = turns.column_players[c];
     }
-    return turn_row(turns, t, i, line);
-}
-
-// The same for a reader that keeps no gathered columns.
-TurnRow turn_row(const BitRowTurns& turns, int t, std::size_t i) {
-    const bool columns = (t & 4) != 0, lines_back = (t & 2) != 0;
-    TurnRow line{};
-    if (!columns) {
-        const std::size_t r = lines_back ? turns.height - 1 - i : i;
-        line.walls = turns.walls[r];
-        line.boxes = turns.boxes[r];
-        line.goals = turns.goals[r];
-    } else {
-        line = gathered_column(turns, lines_back ? turns.width - 1 - i : i);
+    if (along_back) {
+        const int shift = 64 - static_cast<int>(columns ? turns.height : turns.width);
+        row.walls = reversed(row.walls) >> shift;
+        row.boxes = reversed(row.boxes) >> shift;
+        row.goals = reversed(row.goals) >> shift;
+        // Only a grid as it stands has players of its own.
+        if (row.player != 0) row.player = reversed(row.player) >> shift;
     }
-    return turn_row(turns, t, i, line);
+    if (i == turns.player_row[t]) row.player |= std::uint64_t{1} << turns.player_column[t];
+    return row;
 }
 
 // The byte of cell j of a turn's row. A box and a wall never share a cell,
@@ -161,7 +149,7 @@ int first_turn(BitRowTurns& turns) {
 // cut's columns is read a cell at a time, which costs what gathering its
 // columns into rows would and no more.
 template <typename Put>
-void read_best(const BitRowTurns& turns, Put put) {
+void read_best(BitRowTurns& turns, Put put) {
     const int t = turns.best;
     const std::size_t rows = rows_of_turn(turns, t);
     if ((t & 4) == 0) {
@@ -185,7 +173,9 @@ void read_best(const BitRowTurns& turns, Put put) {
         auto cut_row = [&](std::size_t j) { return along_back ? height - 1 - j : j; };
         while (end > 0) {
             const std::size_t r = cut_row(end - 1);
-            if ((((turns.walls[r] | turns.boxes[r] | turns.goals[r]) >> column) & 1u) != 0) break;
+            if ((((turns.walls[r] | turns.boxes[r] | turns.goals[r] | turns.players[r]) >> column) & 1u) != 0) {
+                break;
+            }
             if (i == turns.player_row[t] && end - 1 == turns.player_column[t]) break;
             --end;
         }
@@ -195,7 +185,7 @@ void read_best(const BitRowTurns& turns, Put put) {
             cell.walls = turns.walls[r] >> column;
             cell.boxes = turns.boxes[r] >> column;
             cell.goals = turns.goals[r] >> column;
-            cell.player = i == turns.player_row[t] && j == turns.player_column[t];
+            cell.player = (turns.players[r] >> column) | (i == turns.player_row[t] && j == turns.player_column[t]);
             put(cell_byte(cell, 0));
         }
     }
@@ -203,7 +193,44 @@ void read_best(const BitRowTurns& turns, Put put) {
 
 }  // namespace
 
+namespace {
+
+// A map with no inside: its grid as it stands, cut, and the best turn, no
+// player placed.
+bool bit_row_turns_as_it_stands(const PuzzleWalk& walk, BitRowTurns& turns) {
+    const std::size_t height = walk.grid.height;
+    std::size_t top = 0, bottom = 0;
+    std::uint64_t columns = 0;
+    bool any = false;
+    for (std::size_t r = 1; r <= height; ++r) {
+        const std::uint64_t cells = walk.wall_rows[r] | walk.box_rows[r] | walk.goal_rows[r] | walk.player_rows[r];
+        if (cells == 0) continue;
+        if (!any) top = r, any = true;
+        bottom = r;
+        columns |= cells;
+    }
+    if (!any || bottom - top + 1 > BitRowTurns::kMostRows) return false;
+    const int left = std::countr_zero(columns);
+    turns.height = bottom - top + 1;
+    turns.width = static_cast<std::size_t>(64 - std::countl_zero(columns) - left);
+    turns.as_it_stands = true;
+    for (std::size_t i = 0; i < turns.height; ++i) {
+        const std::size_t r = top + i;
+        turns.walls[i] = walk.wall_rows[r] >> left;
+        turns.boxes[i] = walk.box_rows[r] >> left;
+        turns.goals[i] = walk.goal_rows[r] >> left;
+        turns.players[i] = walk.player_rows[r] >> left;
+    }
+    for (int t = 0; t < 8; ++t) turns.player_row[t] = SIZE_MAX;
+    turns.gathered = 0;
+    turns.best = first_turn(turns);
+    return true;
+}
+
+}  // namespace
+
 bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
+    if (!walk.inside && walk.rows_stand) return bit_row_turns_as_it_stands(walk, turns);
     if (!walk.inside || !walk.rows_tell_all) return false;
     const std::size_t height = walk.grid.height;
     const std::uint64_t* reached = walk.walked_rows;
@@ -228,6 +255,7 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
     const int left = std::countr_zero(columns);
     turns.height = bottom - top + 1;
     turns.width = static_cast<std::size_t>(64 - std::countl_zero(columns) - left);
+    turns.as_it_stands = false;
     std::uint64_t free[BitRowTurns::kMostRows];
     std::uint64_t free_columns = 0;
     for (std::size_t i = 0; i < turns.height; ++i) {
@@ -236,6 +264,7 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
         turns.walls[i] = (walk.wall_rows[r] & cells[r]) >> left;
         turns.boxes[i] = (walk.box_rows[r] & walked) >> left;
         turns.goals[i] = (walk.goal_rows[r] & walked) >> left;
+        turns.players[i] = 0;
         free[i] = walk.free_rows[r] >> left;
         free_columns |= free[i];
     }
@@ -280,7 +309,7 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
     return true;
 }
 
-std::uint64_t bit_row_identity(const BitRowTurns& turns) {
+std::uint64_t bit_row_identity(BitRowTurns& turns) {
     std::uint64_t hash = kFnvOffsetBasis;
     read_best(turns, [&](unsigned char byte) {
         hash ^= byte;
@@ -289,7 +318,7 @@ std::uint64_t bit_row_identity(const BitRowTurns& turns) {
     return hash;
 }
 
-void bit_row_text(const BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
+void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
     // Each row's cells and its line feed.
     const std::size_t most = rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1);
     if (text.size() < most) text.resize(most);

@@ -536,7 +536,7 @@ void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
     }
     PuzzleWalk& walk = *work.walk;
     if (BitRowTurns turns; bit_row_turns(walk, turns)) {
-        work.as_it_stands = false;
+        work.as_it_stands = turns.as_it_stands;
         bit_row_text(turns, work.text, work.text_length);
         return;
     }
@@ -620,7 +620,7 @@ cratewise_status puzzle_identity(const cratewise_collection& set, std::size_t k,
         // is then worked out afresh below.
         if (BitRowTurns turns; walk->grid_as_walked && bit_row_turns(*walk, turns)) {
             identity = bit_row_identity(turns);
-            as_it_stands = false;
+            as_it_stands = turns.as_it_stands;
             return CRATEWISE_OK;
         }
     }

@@ -261,7 +261,11 @@ struct RowCells {
 // row of bits at a time, with no queues (the identity reads them only for
 // the other variants). The marks are left to put_marks: the problems need
 // none of them.
-bool walk_row_cells(PuzzleWalk& walk, const RowCells& given) {
+//
+// Several players (`players`, their rows) walk together, from all their
+// cells at once: only whether they leave is asked then, as such a map has
+// no inside, so there is no free walk.
+bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players = nullptr) {
     thread_local std::uint64_t open[kBitRows + 2], out[kBitRows + 2];
     std::uint64_t* free_reached = walk.free_rows;
     std::uint64_t* reached = walk.walked_rows;
@@ -274,10 +278,14 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given) {
         out[r] = ~in_grid | given.border[r];
         free_reached[r] = reached[r] = 0;
     }
-    free_reached[given.start_row + 1] = std::uint64_t{1} << (given.start_column + 1);
     const int bits = static_cast<int>(width) + 2;
-    fill(free_reached, given.free, height, bits);
-    for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
+    if (players) {
+        for (std::size_t r = 1; r <= height; ++r) reached[r] = players[r];
+    } else {
+        free_reached[given.start_row + 1] = std::uint64_t{1} << (given.start_column + 1);
+        fill(free_reached, given.free, height, bits);
+        for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
+    }
     fill(reached, open, height, bits);
     // The walk leaves by a step off the grid or onto a space on its border.
     if (reached[1] != 0 || reached[height] != 0) return false;
@@ -439,11 +447,13 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
         if ((walls | floor | dollar | star | dot | man | man_on_goal) != in_row) return false;
         const std::uint64_t men = man | man_on_goal;
         if (men != 0) {
+            if (players == 0) {
+                cells.start_row = height;
+                cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
+            }
             players += bits_in(men);
-            if (players > 1) return false;
-            cells.start_row = height;
-            cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
         }
+        walk.player_rows[height + 1] = men;
         boxes += bits_in(dollar | star);
         loose |= dollar;
         goals += bits_in(dot | star | man_on_goal);
@@ -472,12 +482,14 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     }
     walk.problems = counted_problems(boxes, loose != 0, goals, players);
     walk.rows_tell_all = true;
+    walk.rows_stand = true;
     walk.grid_copied = false;
+    walk.player_rows[0] = walk.player_rows[height + 1] = 0;
     if (players == 0) return true;
     cells.free[0] = cells.free[height + 1] = 0;
-    const bool closed = walk_row_cells(walk, cells);
+    const bool closed = walk_row_cells(walk, cells, players > 1 ? walk.player_rows : nullptr);
     if (!closed) walk.problems |= CRATEWISE_PROBLEM_OPEN;
-    walk.inside = closed;
+    walk.inside = closed && players == 1;
     return true;
 }
 
@@ -486,6 +498,7 @@ void begin_walk(const cratewise_collection& set, const PuzzleBounds& puzzle, Puz
     walk.inside = false;
     walk.marks_pending = false;
     walk.rows_tell_all = false;
+    walk.rows_stand = false;
     walk.free_count = walk.rest_count = 0;
 }
 
@@ -496,6 +509,7 @@ bool walk_from_text(const cratewise_collection& set, const PuzzleBounds& puzzle,
     if (walk.variant != CRATEWISE_VARIANT_SOKOBAN) return false;
     if (walk_text(set, puzzle, walk)) return true;
     walk.rows_tell_all = false;
+    walk.rows_stand = false;
     return false;
 }
 

@@ -63,6 +63,11 @@ struct PuzzleWalk {
     // then read off the rows of bits, never off the grid.
     std::uint64_t wall_rows[kBitRows + 2], box_rows[kBitRows + 2], goal_rows[kBitRows + 2];
     bool rows_tell_all = false;
+    // When rows_stand: the map was walked straight from its text, and
+    // these with player_rows ("@", "+") are its grid as it stands, which
+    // the identity of a map with no inside is read off.
+    std::uint64_t player_rows[kBitRows + 2];
+    bool rows_stand = false;
     // False when the map was walked straight from its text: grid then
     // holds its height and width alone.
     bool grid_copied = true;

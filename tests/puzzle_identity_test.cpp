@@ -545,10 +545,17 @@ TEST(SharedWalk, EveryOrderOfCallsGivesEachPuzzleItsOwn) {
 // A narrow Sokoban map is read one of several ways: straight from its text
 // (rows of any length up to the width, across 16-byte parts, "-" and "_"
 // floors, the last row ending the text with no line end), from a copy of
-// its grid when it is taller than 64 rows or has more players than one,
-// and its turns read off its rows of bits, or off the grid when their cut
-// is taller than a word. Each way agrees with the plain model, given the
-// whole text and the text without its last line end.
+// its grid when it is taller than 64 rows or wider than 62 columns, and its
+// turns read off its rows of bits (its grid as it stands when it has no
+// inside: no player, several, or open walls), or off the grid when their
+// cut is taller than a word. Each way agrees with the plain model, given
+// the whole text and the text without its last line end.
+std::string rows_of(std::size_t rows, const std::string& row) {
+    std::string text;
+    for (std::size_t r = 0; r < rows; ++r) text += row + "\n";
+    return text;
+}
+
 TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
     std::string tall = "#####\n#@$.#\n";
     for (int r = 0; r < 70; ++r) tall += "# $.#\n";
@@ -557,6 +564,10 @@ TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
     for (int r = 0; r < 70; ++r) tall_open += "#$.#\n";
     tall_open += "#  \n";
     const std::string wide(62, '#');
+    const std::string wider(63, '#');
+    // 64 rows, the most read straight from the text, and 65.
+    const std::string rows_64 = "####\n#@$#\n" + rows_of(61, "#. #") + "####\n";
+    const std::string rows_65 = "####\n#@$#\n" + rows_of(62, "#. #") + "####\n";
     const std::vector<std::string> texts = {
         "#####\n#@$.#\n#####\n",
         // Rows of three lengths, the short ones filled with spaces.
@@ -573,6 +584,19 @@ TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
         "######\n#@$.@#\n######\n",
         tall,
         tall_open,
+        // Rows of 16 and 32 bytes: the line end opens the next part.
+        std::string(16, '#') + "\n#@ $." + std::string(10, ' ') + "#\n" + std::string(16, '#') + "\n",
+        std::string(32, '#') + "\n#@ $." + std::string(26, ' ') + "#\n" + std::string(32, '#') + "\n",
+        wider + "\n#@$" + std::string(58, ' ') + ".#\n" + wider + "\n",
+        rows_64,
+        rows_65,
+        // No inside: cells outside the walls stay, players stand where they are.
+        "  $ \n######\n#@$.@#\n#+ * #\n######\n  .\n",
+        "#@#@#\n# $.#\n#####\n",
+        "$ .\n####\n#@$.\n####\n",
+        " * \n####\n#$.#\n####\n@\n",
+        "#######\n#@ # @#\n#$.#$.#\n#######\n",
+        "#######\n#@ #  #\n#$.#$.  \n#####@#\n",
     };
     for (const std::string& whole : texts) {
         for (const std::string& text : {whole, whole.substr(0, whole.size() - 1)}) {
@@ -592,6 +616,41 @@ TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
             EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
             EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
             EXPECT_EQ(set[0].canonical(), model.text) << text;
+        }
+    }
+}
+
+// The rows of a map read straight from its text end at LF, CR LF or a lone
+// CR alike: each map gives what the plain model gives for its LF form.
+TEST(ReadingWays, EveryLineEndGivesTheSameLevel) {
+    const std::vector<std::string> maps = {
+        "#####\n#@$.#\n#####\n",
+        "  ####\n###  #\n#@ $ ####\n# .$.  #\n#    $ #\n########\n",
+        std::string(16, '#') + "\n#@ $." + std::string(10, ' ') + "#\n" + std::string(16, '#') + "\n",
+        "######\n#@$.@#\n######\n",
+        "$ .\n####\n#@$.\n####\n",
+    };
+    for (const std::string& map : maps) {
+        std::vector<std::string_view> lines;
+        for (std::string_view rest = map; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            lines.push_back(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+        const reference::ModelGrid grid = reference::model_grid(lines);
+        const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
+        for (const std::string_view line_end : {"\n", "\r\n", "\r"}) {
+            std::string text;
+            for (const std::string_view line : lines) text.append(line).append(line_end);
+            for (const std::string& given : {text, text.substr(0, text.size() - line_end.size())}) {
+                const Collection set(given);
+                ASSERT_EQ(set.size(), 1u) << given;
+                EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << given;
+                const Identity identity = set[0].identity();
+                EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << given;
+                EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << given;
+                EXPECT_EQ(set[0].canonical(), model.text) << given;
+            }
         }
     }
 }
