@@ -4,6 +4,7 @@
 #include "identity_from_bit_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "puzzle_identity.h"
@@ -145,27 +146,57 @@ int first_turn(BitRowTurns& turns) {
     }
 }
 
-// The best turn's text, byte by byte, to `put`. A turn whose rows are the
-// cut's columns is read a cell at a time, which costs what gathering its
-// columns into rows would and no more.
+// A byte a bit: byte k of kSpread[b] is 0xff when bit k of b is set.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (unsigned b = 0; b < 256; ++b) {
+        for (unsigned k = 0; k < 8; ++k) {
+            if ((b >> k) & 1u) spread[b] |= std::uint64_t{0xff} << (8 * k);
+        }
+    }
+    return spread;
+}();
+
+// Cells 8 * group to 8 * group + 7 of a row as the bytes of its text, cell
+// j in byte j - 8 * group: a space, and the bits each kind of cell flips in
+// it (a box on a goal, "*", is a box's and a goal's; "+" the player's, a
+// goal's and its own). Eight cells a few word operations, where a cell at
+// a time would be as many.
+std::uint64_t row_bytes(const TurnRow& row, int group) {
+    const int shift = 8 * group;
+    const unsigned walls = static_cast<unsigned>(row.walls >> shift) & 0xffu;
+    const unsigned boxes = static_cast<unsigned>(row.boxes >> shift) & 0xffu;
+    const unsigned goals = static_cast<unsigned>(row.goals >> shift) & 0xffu;
+    const unsigned player = static_cast<unsigned>(row.player >> shift) & 0xffu;
+    return 0x2020202020202020u ^ (kSpread[walls] & 0x0303030303030303u) ^
+           (kSpread[boxes] & 0x0404040404040404u) ^ (kSpread[goals] & 0x0e0e0e0e0e0e0e0eu) ^
+           (kSpread[player] & 0x6060606060606060u) ^ (kSpread[player & goals] & 0x6565656565656565u);
+}
+
+// The best turn's text to `put`, as words of up to 8 bytes, byte 0 first,
+// with how many: each row's cells up to its last that is no space, a line
+// feed between rows. A turn whose rows are the cut's columns is read a cell
+// at a time, which costs what gathering its columns into rows would and no
+// more.
 template <typename Put>
 void read_best(BitRowTurns& turns, Put put) {
     const int t = turns.best;
     const std::size_t rows = rows_of_turn(turns, t);
     if ((t & 4) == 0) {
         for (std::size_t i = 0; i < rows; ++i) {
-            if (i > 0) put('\n');
+            if (i > 0) put(std::uint64_t{'\n'}, 1);
             const TurnRow row = turn_row(turns, t, i);
-            const std::uint64_t cells = row.walls | row.boxes | row.goals | row.player;
-            const int end = 64 - std::countl_zero(cells);
-            for (int j = 0; j < end; ++j) put(cell_byte(row, j));
+            const int end = 64 - std::countl_zero(row.walls | row.boxes | row.goals | row.player);
+            for (int group = 0; 8 * group < end; ++group) {
+                put(row_bytes(row, group), std::min(8, end - 8 * group));
+            }
         }
         return;
     }
     const bool lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
     const std::size_t height = turns.height;
     for (std::size_t i = 0; i < rows; ++i) {
-        if (i > 0) put('\n');
+        if (i > 0) put(std::uint64_t{'\n'}, 1);
         const std::size_t column = lines_back ? turns.width - 1 - i : i;
         // The row ends at the last cell that is no space, looked for from
         // its far end.
@@ -186,7 +217,7 @@ void read_best(BitRowTurns& turns, Put put) {
             cell.boxes = turns.boxes[r] >> column;
             cell.goals = turns.goals[r] >> column;
             cell.player = (turns.players[r] >> column) | (i == turns.player_row[t] && j == turns.player_column[t]);
-            put(cell_byte(cell, 0));
+            put(std::uint64_t{cell_byte(cell, 0)}, 1);
         }
     }
 }
@@ -311,20 +342,26 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
 
 std::uint64_t bit_row_identity(BitRowTurns& turns) {
     std::uint64_t hash = kFnvOffsetBasis;
-    read_best(turns, [&](unsigned char byte) {
-        hash ^= byte;
-        hash *= kFnvPrime;
+    read_best(turns, [&](std::uint64_t bytes, int count) {
+        for (int k = 0; k < count; ++k, bytes >>= 8) {
+            hash ^= bytes & 0xffu;
+            hash *= kFnvPrime;
+        }
     });
     return hash;
 }
 
 void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
-    // Each row's cells and its line feed.
-    const std::size_t most = rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1);
+    // Each row's cells and its line feed, and room for the whole word of
+    // the last 8 bytes written.
+    const std::size_t most = rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1) + 8;
     if (text.size() < most) text.resize(most);
     std::size_t at = 0;
     char* out = text.data();
-    read_best(turns, [&](unsigned char byte) { out[at++] = static_cast<char>(byte); });
+    read_best(turns, [&](std::uint64_t bytes, int count) {
+        for (int k = 0; k < 8; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<char>(bytes >> (8 * k));
+        at += static_cast<std::size_t>(count);
+    });
     length = at;
 }
 

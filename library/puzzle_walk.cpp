@@ -198,12 +198,21 @@ std::uint64_t spread_in_row(std::uint64_t reached, std::uint64_t open, int bits)
 // (bit r for row r), the lowest taken first: the list then lives in a
 // register, and whether a row joins it is told by arithmetic, not by a
 // jump the processor would guess wrong as often as right.
+//
+// A caller whose reached cells lie in rows it knows gives those rows as
+// `seeded` (bit r for row r), so that the rows are not all looked at first.
 void fill_rows_of_a_word(std::uint64_t* reached, const std::uint64_t* open, std::size_t height,
-                         int bits) {
+                         int bits, std::uint64_t seeded) {
     std::uint64_t waiting = 0;
-    for (std::size_t r = 1; r <= height; ++r) {
-        const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
-        waiting |= std::uint64_t{(next_to & open[r] & ~reached[r]) != 0} << r;
+    if (seeded != 0) {
+        // The seeded rows and those beside them, never row 0 or height + 1.
+        const std::uint64_t rows = ((std::uint64_t{1} << height) - 1) << 1;
+        waiting = (seeded | (seeded << 1) | (seeded >> 1)) & rows;
+    } else {
+        for (std::size_t r = 1; r <= height; ++r) {
+            const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
+            waiting |= std::uint64_t{(next_to & open[r] & ~reached[r]) != 0} << r;
+        }
     }
     // Rows 0 and height + 1 are never open, so never join.
     while (waiting != 0) {
@@ -217,9 +226,10 @@ void fill_rows_of_a_word(std::uint64_t* reached, const std::uint64_t* open, std:
     }
 }
 
-void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits) {
+void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits,
+          std::size_t seed_row = 0) {
     if (height <= 62) {
-        fill_rows_of_a_word(reached, open, height, bits);
+        fill_rows_of_a_word(reached, open, height, bits, seed_row != 0 ? std::uint64_t{1} << seed_row : 0);
         return;
     }
     std::size_t rows_to_do[kBitRows + 2];
@@ -283,7 +293,7 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t
         for (std::size_t r = 1; r <= height; ++r) reached[r] = players[r];
     } else {
         free_reached[given.start_row + 1] = std::uint64_t{1} << (given.start_column + 1);
-        fill(free_reached, given.free, height, bits);
+        fill(free_reached, given.free, height, bits, given.start_row + 1);
         for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
     }
     fill(reached, open, height, bits);
