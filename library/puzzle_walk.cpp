@@ -283,17 +283,21 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t
     const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
     open[0] = free_reached[0] = reached[0] = 0;
     open[height + 1] = free_reached[height + 1] = reached[height + 1] = 0;
+    // Each row is written once here, its start with it (a loop of zeros
+    // alone would become a call to clear memory, which costs more than
+    // these few rows).
+    const std::size_t start_row = given.start_row + 1;
+    const std::uint64_t start = players ? 0 : std::uint64_t{1} << (given.start_column + 1);
     for (std::size_t r = 1; r <= height; ++r) {
         open[r] = in_grid & ~walk.wall_rows[r] & ~given.border[r];
         out[r] = ~in_grid | given.border[r];
-        free_reached[r] = reached[r] = 0;
+        free_reached[r] = r == start_row ? start : 0;
     }
     const int bits = static_cast<int>(width) + 2;
     if (players) {
         for (std::size_t r = 1; r <= height; ++r) reached[r] = players[r];
     } else {
-        free_reached[given.start_row + 1] = std::uint64_t{1} << (given.start_column + 1);
-        fill(free_reached, given.free, height, bits, given.start_row + 1);
+        fill(free_reached, given.free, height, bits, start_row);
         for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
     }
     fill(reached, open, height, bits);
