@@ -2,10 +2,9 @@
 // The canonical text of a narrow Sokoban map (puzzle_identity.h gives the
 // rules) read off the walk's rows of bits (puzzle_walk.h) rather than off
 // its grid: the cells kept, the cut and the eight turns are a few word
-// operations a row, and a turn is compared with the best so far at the
-// first cell where their rows differ, found by the lowest bit of the rows'
-// difference. Only the winner is read cell by cell, straight into its hash
-// or its text.
+// operations a row, and turns are compared at the first cell where their
+// rows differ, found by the lowest bit of the rows' difference. Only the
+// winner is read out as bytes, straight into its hash or its text.
 #pragma once
 
 #include <cstddef>

@@ -347,9 +347,10 @@ void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out) {
 }
 
 // A map no taller than this is walked straight from its text, when it is
-// a narrow Sokoban map of one player and cells of "# .$*@+-_" alone: no
-// copy of its grid is made. The identity's cut is then never taller than
-// a word, so that it never needs the copy either.
+// a narrow Sokoban map of cells of "# .$*@+-_" alone: no copy of its grid
+// is made. The identity's cut, of its inside or of its grid as it stands,
+// is then never taller than a word, so that it never needs the copy
+// either.
 constexpr std::size_t kTextRows = 64;
 
 // The bytes of a map row that are each kind of cell: bit c for byte c.

@@ -9,10 +9,9 @@
 // even, the one thing a cell's neighbours depend on. The walk keeps queues
 // of its own, never recursion, since a map may be millions of cells.
 //
-// A narrow Sokoban map of one player or none, no taller than 64 rows,
-// whose bytes are all cells ("# .$*@+-_"), is walked straight from its
-// text, a row of bits each, and no copy is made unless a caller asks for
-// one.
+// A narrow Sokoban map no taller than 64 rows, whose bytes are all cells
+// ("# .$*@+-_"), is walked straight from its text, a row of bits each,
+// whatever its players, and no copy is made unless a caller asks for one.
 //
 // A program that asks for a puzzle's problems and then its identity asks
 // about one puzzle twice in a row, so each thread keeps its last walk, told
