@@ -59,13 +59,23 @@ struct GridShapes {
 
 class Differential : public ::testing::TestWithParam<SetShape> {};
 
+// Under the sanitizers each round costs some thirty times as much; a quarter
+// of the rounds still reaches every shape the counts below ask for, and the
+// plain build runs them all.
+#ifdef CRATEWISE_SANITIZED
+constexpr int kRoundsDivisor = 4;
+#else
+constexpr int kRoundsDivisor = 1;
+#endif
+
 TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
     const SetShape& shape = GetParam();
     Random random(20261222 + shape.rounds + shape.max_maps);
+    const int rounds = shape.rounds / kRoundsDivisor;
     int split = 0, with_header = 0, titles_touch = 0;
     KeyShapes keys;
     GridShapes grids;
-    for (int round = 0; round < shape.rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::string text = generate(shape, random);
         TableAnalysis analysis;
         ASSERT_EQ(testing::check_analysis(text, &analysis), "")
@@ -77,18 +87,18 @@ TEST_P(Differential, AnalysisAgreesWithTheReferenceModel) {
         grids.count(text);
     }
     // The generator must reach the shapes that matter, or the test proves little.
-    EXPECT_GT(split, shape.rounds / 2);
-    EXPECT_GT(with_header, shape.rounds / 10);
-    EXPECT_GT(titles_touch, shape.titles_touch ? shape.rounds / 2 : 0);
-    EXPECT_LT(titles_touch, shape.titles_touch ? shape.rounds : shape.rounds / 2);
-    EXPECT_GT(keys.blocks, shape.rounds / 50);
-    EXPECT_GT(keys.solutions, shape.rounds / 50);
-    EXPECT_GT(keys.title_lines, shape.rounds / 10);
-    EXPECT_GT(keys.title_keys, shape.rounds / 10);
-    EXPECT_GT(grids.closed, shape.rounds / 10);
-    EXPECT_GT(grids.open, shape.rounds / 10);
-    EXPECT_GT(grids.hexoban, shape.rounds / 50);
-    EXPECT_GT(grids.trioban, shape.rounds / 50);
+    EXPECT_GT(split, rounds / 2);
+    EXPECT_GT(with_header, rounds / 10);
+    EXPECT_GT(titles_touch, shape.titles_touch ? rounds / 2 : 0);
+    EXPECT_LT(titles_touch, shape.titles_touch ? rounds : rounds / 2);
+    EXPECT_GT(keys.blocks, rounds / 50);
+    EXPECT_GT(keys.solutions, rounds / 50);
+    EXPECT_GT(keys.title_lines, rounds / 10);
+    EXPECT_GT(keys.title_keys, rounds / 10);
+    EXPECT_GT(grids.closed, rounds / 10);
+    EXPECT_GT(grids.open, rounds / 10);
+    EXPECT_GT(grids.hexoban, rounds / 50);
+    EXPECT_GT(grids.trioban, rounds / 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Differential, ::testing::ValuesIn(kShapes),
