@@ -6,7 +6,7 @@
 // identities) comes from the library in the worker.
 'use strict';
 
-/* global drawMap, drawRaster, mapColumns, openPuzzle, problemBadges */
+/* global drawMap, drawRaster, mapColumns, openPuzzle, problemBadges, markSolvedCard, markSolvedCards, linkedLevel */
 
 const $ = (id) => document.getElementById(id);
 const view = {
@@ -214,6 +214,8 @@ function showLayout(message) {
     }
     // The extension changed while the collection was read.
     if (chosenExtension() !== set.extension) rename();
+    // A level that came in a link opens ready to play.
+    if (set.openFirst && set.count === 1) openCard(0);
 }
 
 // What the tool says of this collection, or what is wrong with the
@@ -605,6 +607,7 @@ function fillCardWith(card, k, text, medium) {
     facts.textContent = `${mapColumns(text.width, hex)} × ${text.height}, ` +
                         `${text.boxes} ${text.boxes === 1 ? 'box' : 'boxes'}`;
     card.append(facts);
+    markSolvedCard(card, text.identity);
     if (medium === 'print') return;
     const actions = document.createElement('div');
     actions.className = 'actions';
@@ -713,12 +716,22 @@ async function copyMap(k) {
 
 // A card opened large, to be read whole and played; when it closes, the
 // focus goes back to what had it, or else to the card.
-async function openCard(k) {
+async function openCard(k, returnTo) {
     const mine = set;
-    const before = document.activeElement;
+    const before = returnTo ?? document.activeElement;
     const text = await puzzleText(k);
     if (set !== mine) return;
+    const neighbourOf = (step) => {
+        const position = (set.shown ? set.shown.indexOf(k) : k) + step;
+        return position >= 0 && position < shownCount() ? puzzleAt(position) : null;
+    };
     openPuzzle({
+        solution: text.solution,
+        levelText: () => wholeText(k),
+        hasNeighbour: (step) => neighbourOf(step) !== null,
+        neighbour: (step) => openCard(neighbourOf(step), before),
+        replacing: returnTo !== undefined,
+        onSolved: markSolvedCards,
         number: k + 1,
         fileName: fileName(k),
         text,
@@ -738,6 +751,18 @@ async function openCard(k) {
             card.tabIndex = -1;
             card.focus();
         },
+    });
+}
+
+// A puzzle's text as it stands in the set, from the worker.
+const wholeTextsWanted = new Map();
+function wholeText(k) {
+    return new Promise((resolve) => {
+        if (!wholeTextsWanted.has(k)) {
+            wholeTextsWanted.set(k, []);
+            worker.postMessage({ type: 'level-text', id: set.id, puzzle: k });
+        }
+        wholeTextsWanted.get(k).push(resolve);
     });
 }
 
@@ -878,6 +903,9 @@ function receive(event) {
         mapsWanted.delete(message.puzzle);
     } else if (message.type === 'file') {
         saveBlob(new Blob([message.bytes]), message.name);
+    } else if (message.type === 'level-text') {
+        for (const resolve of wholeTextsWanted.get(message.puzzle) || []) resolve(message.text);
+        wholeTextsWanted.delete(message.puzzle);
     } else if (message.type === 'names') {
         // Names for an extension typed before the last one are passed over.
         if (message.extension !== set.extension) return;
@@ -1064,3 +1092,13 @@ window.addEventListener('scroll', () => {
     });
 }, { passive: true });
 window.addEventListener('resize', () => layoutGrid());
+
+// A link that holds a level opens the page on it.
+function openLinked() {
+    const level = linkedLevel(window.location.hash);
+    if (level === null) return;
+    loadCollection(new Blob([new TextEncoder().encode(level.text)]), level.name);
+    if (set) set.openFirst = true;
+}
+window.addEventListener('hashchange', openLinked);
+openLinked();

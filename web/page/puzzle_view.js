@@ -12,13 +12,20 @@
 
 /* global drawMap, drawRaster, mapColumns, rasterColours, HEX_HEIGHT, HEX_ROW_STEP, PLAY_CELL_LIMIT,
    newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, gameSolved, gameSteps, tooLargeToPlay,
-   cellKind, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_TILE_NAMES */
+   cellKind, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_TILE_NAMES, keepProgress, readProgress,
+   unfinishedSteps, setUpReplay, replayCommand, playerStepped, stopReplay, writeMoves, tapSteps, cellAtPoint,
+   levelFragment, zoomMap, opensZoomed, zoomToReadable, zoomBy, panBy, drawZoomed, zoomViewText, fitScale, ZOOM_STEP,
+   LARGEST_CELL */
 
 const openedView = Object.fromEntries(
     ['opened', 'opened-number', 'opened-file', 'opened-close', 'opened-board', 'opened-text', 'opened-title',
      'opened-author', 'opened-problems', 'opened-identity', 'opened-comments', 'opened-notes', 'opened-facts', 'opened-play', 'opened-counts', 'opened-solved',
-     'opened-undo', 'opened-redo', 'opened-reset', 'opened-pad', 'opened-keys', 'opened-unplayable']
-        .map((id) => [id.replace(/^opened-?/, '') || 'dialog', document.getElementById(id)]));
+     'opened-undo', 'opened-redo', 'opened-reset', 'opened-pad', 'opened-keys', 'opened-unplayable',
+     'opened-previous', 'opened-next', 'opened-best', 'opened-copy-moves', 'opened-copy-link', 'opened-copy-text',
+     'opened-link', 'opened-shared', 'opened-zoom', 'opened-zoom-in', 'opened-zoom-out', 'opened-zoom-fit',
+     'opened-zoom-view']
+        .map((id) => [id.replace(/^opened-?/, '').replace(/-(\w)/g, (_, ch) => ch.toUpperCase()) || 'dialog',
+                      document.getElementById(id)]));
 
 // The puzzle shown: what the page gave, its rows and its game; null when
 // the dialog is closed. It is set as the dialog opens and cleared as it
@@ -64,7 +71,9 @@ function keysLegend(hex) {
     return `<h3>Keys</h3><dl><dt>Move</dt><dd>${moves}</dd>` +
            `<dt>Undo</dt><dd>${kbd(undo)}, ${kbd('Ctrl+Z')} or ${kbd('Backspace')}</dd>` +
            `<dt>Redo</dt><dd>${kbd('Y')}, ${kbd('Ctrl+Y')} or ${kbd('Ctrl+Shift+Z')}</dd>` +
-           `<dt>Reset</dt><dd>${kbd('R')}, and Redo plays the steps again</dd></dl>`;
+           `<dt>Reset</dt><dd>${kbd('R')}, and Redo plays the steps again</dd>` +
+           `<dt>Walk</dt><dd>a tap on a cell walks there; a tap on a box beside the player pushes it</dd>` +
+           `<dt>Puzzles</dt><dd>${kbd('N')} or ${kbd('PageDown')} next, ${kbd('P')} or ${kbd('PageUp')} previous</dd></dl>`;
 }
 
 // Buttons for the steps, for a pointer or a finger, laid out as the
@@ -113,10 +122,16 @@ function showFacts() {
 // card: { number, fileName, text (the card's data from the worker), hex
 // (drawn and played in hexagons), trioban (drawn as its own variant, which
 // is Trioban), fullRows (a promise of every row of the grid), returnFocus }.
+// card.neighbour(step), when given, opens the puzzle step (1 or -1) from
+// this one among those shown, in the dialog as it stands, and is null
+// when there is none; card.solution is the set's "Solution:" text or null,
+// card.levelText a promise of the puzzle's text as it stands in the set.
 function openPuzzle(card) {
-    // The page behind a modal dialog is inert: nothing opens a second one.
-    if (openedView.dialog.open) return;
-    opened = { ...card, rows: null, game: null, drawn: null, tiles: null };
+    // The page behind a modal dialog is inert: nothing opens a second one,
+    // but the next or previous puzzle takes this one's place.
+    if (openedView.dialog.open && !card.replacing) return;
+    stopReplay();
+    opened = { ...card, rows: null, game: null, drawn: null, tiles: null, zoom: null, replaying: false };
     const { number, fileName, text } = card;
     openedView.number.textContent = `Puzzle ${number}`;
     openedView.file.textContent = fileName;
@@ -133,7 +148,13 @@ function openPuzzle(card) {
     openedView.play.hidden = true;
     openedView.unplayable.textContent = '';
     clearBoard();
-    openedView.dialog.showModal();
+    openedView.previous.setAttribute('aria-disabled', String(!card.hasNeighbour?.(-1)));
+    openedView.next.setAttribute('aria-disabled', String(!card.hasNeighbour?.(1)));
+    openedView.shared.textContent = '';
+    openedView.best.textContent = '';
+    setUpReplay(null);
+    showLink();
+    if (!openedView.dialog.open) openedView.dialog.showModal();
     markScrolling(openedView.text, 'Title, comments and notes');
     if (text.rows) {
         showMap(text.rows);
@@ -149,7 +170,8 @@ function openPuzzle(card) {
             if (opened === mine) showMap(rows);
         });
     }
-    (opened.game ? openedView.board : openedView.close).focus();
+    if (!card.replacing) (opened.game ? openedView.board : openedView.close).focus();
+    else if (opened.game && !openedView.dialog.contains(document.activeElement)) openedView.board.focus();
 }
 
 // A block whose text is too long for it scrolls, and then takes the focus
@@ -173,7 +195,7 @@ function showMap(rows) {
     const width = rows.reduce((longest, row) => Math.max(longest, row.length), 0);
     if (width * rows.length > PLAY_CELL_LIMIT) {
         showUnplayable(tooLargeToPlay(width, rows.length));
-        drawWholeMap();
+        setUpZoom(rows);
         return;
     }
     const { text } = opened;
@@ -185,6 +207,7 @@ function showMap(rows) {
         return;
     }
     opened.game = game;
+    restoreSteps(game);
     const { board } = openedView;
     board.tabIndex = 0;
     board.setAttribute('role', 'application');
@@ -194,7 +217,24 @@ function showMap(rows) {
     openedView.keys.innerHTML = keysLegend(opened.hex);
     openedView.play.hidden = false;
     showPosition();
+    setUpReplay(opened.solution ?? null);
+    fitAbovePad();
     markScrolling(openedView.text, 'Title, comments and notes');
+}
+
+// The steps of an unfinished game of this level, taken again, so that
+// they can be undone; none at all when one of them no longer goes.
+function restoreSteps(game) {
+    const steps = unfinishedSteps(opened.text.identity, game.start, opened.hex);
+    if (!steps) return;
+    for (const direction of steps) {
+        if (direction === null || gameStep(game, direction) === null) {
+            gameReset(game);
+            game.undone = [];
+            return;
+        }
+    }
+    opened.restored = steps.length;
 }
 
 // The map in tiles, as large as the board lets it be, but a tile at most
@@ -266,7 +306,12 @@ function showPosition() {
     opened.drawn = rows;
     const steps = `${plural(game.moves, 'move', 'moves')}, ${plural(game.pushes, 'push', 'pushes')}`;
     openedView.counts.textContent = steps;
-    openedView.solved.textContent = gameSolved(game) ? `Solved in ${steps}.` : '';
+    const solved = gameSolved(game);
+    openedView.solved.textContent = solved ? `Solved in ${steps}.` : '';
+    // What the set's solution does when replayed is not the player's.
+    if (!opened.replaying && keepProgress(opened.text.identity, game, solved)) opened.onSolved?.(opened.text.identity);
+    showBest();
+    openedView.copyMoves.setAttribute('aria-disabled', String(game.done.length === 0 || game.hex));
     openedView.undo.setAttribute('aria-disabled', String(game.done.length === 0));
     openedView.redo.setAttribute('aria-disabled', String(game.undone.length === 0));
     openedView.reset.setAttribute('aria-disabled', String(game.moves === 0));
@@ -286,7 +331,33 @@ function command(what) {
     } else {
         changed = gameStep(game, what) !== null;
     }
-    if (changed) showPosition();
+    if (changed) {
+        showPosition();
+        playerStepped();
+    }
+}
+
+// The best this level was solved in, as kept in this browser.
+function showBest() {
+    const record = readProgress(opened.text.identity);
+    openedView.best.textContent = record && record.solved && record.bestMoves !== null
+        ? `Best: ${plural(record.bestMoves, 'move', 'moves')}, ${plural(record.bestPushes, 'push', 'pushes')}.` : '';
+}
+
+// The steps of a tap on the map, each one the game's own.
+function tapAt(event) {
+    const svg = openedView.board.querySelector('svg');
+    if (!opened || !opened.game || !svg) return;
+    const matrix = svg.getScreenCTM();
+    if (!matrix) return;
+    const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(matrix.inverse());
+    const cell = cellAtPoint(opened.game, point.x, point.y);
+    if (!cell) return;
+    const steps = tapSteps(opened.game, cell.row, cell.column);
+    if (!steps) return;
+    for (const direction of steps) gameStep(opened.game, direction);
+    showPosition();
+    playerStepped();
 }
 
 // Colours and drawing of a map too large for tiles: each cell a block of
@@ -297,8 +368,22 @@ function command(what) {
 const WHOLE_MAP_SIDE = 2048;
 
 function drawWholeMap() {
-    const { rows, hex, number } = opened;
+    const { rows, hex, number, zoom } = opened;
     const { board } = openedView;
+    if (zoom && zoom.scale > fitScale(zoom, board) * 1.001) {
+        board.replaceChildren(drawZoomed(zoom, board, `Map of puzzle ${number}, part of it in view`));
+        board.dataset.state = 'whole';
+        board.dataset.zoom = 'in';
+        openedView.zoomView.textContent = zoomViewText(zoom, board);
+        showZoomButtons();
+        return;
+    }
+    if (zoom) {
+        zoom.scale = fitScale(zoom, board);
+        board.dataset.zoom = 'fit';
+        openedView.zoomView.textContent = 'The whole map.';
+        showZoomButtons();
+    }
     const width = rows.reduce((longest, row) => Math.max(longest, row.length), 0);
     const unitWidth = hex ? width + 1 : width;
     const rowStep = hex ? HEX_ROW_STEP : 1;
@@ -352,6 +437,88 @@ function drawWholeMap() {
     board.dataset.state = 'whole';
 }
 
+// A map too large to read whole opens zoomed in on its player, and can be
+// zoomed out to the whole of it; the board takes the focus for the keys.
+function setUpZoom(rows) {
+    const { board } = openedView;
+    opened.zoom = zoomMap(rows, opened.hex);
+    board.style.setProperty('--map-shape', String(opened.zoom.unitWidth / opened.zoom.unitHeight));
+    openedView.zoom.hidden = false;
+    if (opensZoomed(opened.zoom, board)) zoomToReadable(opened.zoom, board);
+    board.tabIndex = 0;
+    board.setAttribute('role', 'application');
+    board.setAttribute('aria-label', `Map of puzzle ${opened.number}: the arrow keys move the view, + and − zoom, ` +
+                       '0 shows the whole map');
+    board.setAttribute('aria-describedby', 'opened-zoom-view');
+    drawWholeMap();
+}
+
+function showZoomButtons() {
+    const { zoom } = opened;
+    const fit = fitScale(zoom, openedView.board);
+    openedView.zoomOut.setAttribute('aria-disabled', String(zoom.scale <= fit * 1.001));
+    openedView.zoomFit.setAttribute('aria-disabled', String(zoom.scale <= fit * 1.001));
+    openedView.zoomIn.setAttribute('aria-disabled', String(zoom.scale >= LARGEST_CELL));
+    for (const button of openedView.zoom.querySelectorAll('[data-pan]')) {
+        button.setAttribute('aria-disabled', String(zoom.scale <= fit * 1.001));
+    }
+}
+
+// what: 'in', 'out', 'fit', 'readable', or a direction to move the view in.
+const PAN_SHARE = 0.25;
+function zoomCommand(what, at) {
+    const { zoom } = opened;
+    const { board } = openedView;
+    if (!zoom) return;
+    if (what === 'in') zoomBy(zoom, board, ZOOM_STEP, at?.x, at?.y);
+    else if (what === 'out') zoomBy(zoom, board, 1 / ZOOM_STEP, at?.x, at?.y);
+    else if (what === 'fit') zoom.scale = fitScale(zoom, board);
+    else {
+        const [dr, dc] = gameSteps(false)[what];
+        panBy(zoom, board, dc * board.clientWidth * PAN_SHARE, dr * board.clientHeight * PAN_SHARE);
+    }
+    drawWholeMap();
+}
+
+function zoomKey(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return null;
+    const key = event.key.toLowerCase();
+    if (key === '+' || key === '=') return 'in';
+    if (key === '-' || key === '_') return 'out';
+    if (key === '0') return 'fit';
+    if (event.target !== openedView.board) return null;
+    return { arrowup: 'up', arrowdown: 'down', arrowleft: 'left', arrowright: 'right' }[key] ?? null;
+}
+
+// A drag on a zoomed map moves it with the pointer; a double click zooms
+// in where it is.
+let dragging = null;
+openedView.board.addEventListener('pointerdown', (event) => {
+    if (!opened || !opened.zoom || openedView.board.dataset.zoom !== 'in') return;
+    dragging = { x: event.clientX, y: event.clientY, id: event.pointerId };
+    openedView.board.setPointerCapture(event.pointerId);
+});
+openedView.board.addEventListener('pointermove', (event) => {
+    if (!dragging || event.pointerId !== dragging.id || !opened?.zoom) return;
+    panBy(opened.zoom, openedView.board, dragging.x - event.clientX, dragging.y - event.clientY);
+    dragging.x = event.clientX;
+    dragging.y = event.clientY;
+    redrawWholeMap();
+});
+for (const type of ['pointerup', 'pointercancel']) {
+    openedView.board.addEventListener(type, () => {
+        dragging = null;
+    });
+}
+openedView.board.addEventListener('dblclick', (event) => {
+    if (!opened || !opened.zoom) return;
+    const box = openedView.board.getBoundingClientRect();
+    zoomCommand('in', { x: event.clientX - box.left, y: event.clientY - box.top });
+});
+openedView.board.addEventListener('click', (event) => {
+    if (opened && opened.game) tapAt(event);
+});
+
 // A canvas is drawn for the board's size and the colours of the moment:
 // it is drawn again when either changes.
 let redrawPending = false;
@@ -394,6 +561,20 @@ document.addEventListener('keydown', (event) => {
         trapFocus(event);
         return;
     }
+    const neighbour = neighbourKey(event);
+    if (neighbour !== 0) {
+        event.preventDefault();
+        openNeighbour(neighbour);
+        return;
+    }
+    if (opened.zoom) {
+        const zoomWhat = zoomKey(event);
+        if (zoomWhat !== null) {
+            event.preventDefault();
+            zoomCommand(zoomWhat);
+        }
+        return;
+    }
     if (!opened.game) return;
     const what = keyCommand(event, opened.hex);
     if (what === null) return;
@@ -406,12 +587,105 @@ document.addEventListener('keydown', (event) => {
 // of the last game's (its role, label and focus).
 function clearBoard() {
     openedView.board.replaceChildren();
-    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'style']) {
+    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'data-zoom', 'style']) {
         openedView.board.removeAttribute(name);
+    }
+    openedView.zoom.hidden = true;
+}
+
+// N or PageDown for the next puzzle, P or PageUp for the one before; 0
+// for any other key.
+function neighbourKey(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return 0;
+    if (event.target.closest && event.target.closest('select, input, [role="region"]')) return 0;
+    const key = event.key.toLowerCase();
+    if (key === 'n' || key === 'pagedown') return 1;
+    if (key === 'p' || key === 'pageup') return -1;
+    return 0;
+}
+
+// The next or previous puzzle takes this one's place in the dialog, the
+// focus where it was.
+function openNeighbour(step) {
+    if (!opened || !opened.neighbour || !opened.hasNeighbour(step)) return;
+    stopReplay();
+    opened.neighbour(step);
+}
+
+// The link that holds the level itself, on this page's own address.
+function levelLink() {
+    const rows = opened.rows ?? opened.text.rows;
+    if (!rows) return null;
+    const { href } = window.location;
+    const page = href.includes('#') ? href.slice(0, href.indexOf('#')) : href;
+    return page + levelFragment({ title: opened.text.title, rows, hex: opened.hex });
+}
+
+function showLink() {
+    const link = levelLink();
+    openedView.link.hidden = link === null;
+    openedView.copyLink.setAttribute('aria-disabled', String(link === null));
+    if (link !== null) openedView.link.href = link;
+}
+
+async function copyText(text) {
+    try {
+        await navigator.clipboard.writeText(text);
+    } catch {
+        const area = document.createElement('textarea');
+        area.value = text;
+        area.setAttribute('aria-hidden', 'true');
+        openedView.dialog.append(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
     }
 }
 
+async function shareCommand(button) {
+    const mine = opened;
+    if (button === openedView.copyLink) {
+        const link = levelLink();
+        if (link === null) return;
+        await copyText(link);
+        if (opened === mine) openedView.shared.textContent = 'The link to this level was copied.';
+    } else if (button === openedView.copyText) {
+        const text = await opened.levelText();
+        if (opened !== mine) return;
+        await copyText(text);
+        openedView.shared.textContent = 'The level\'s text, as it stands in the set, was copied.';
+    } else if (button === openedView.copyMoves) {
+        await copyText(writeMoves(opened.game.done));
+        if (opened === mine) {
+            openedView.shared.textContent = `Your ${plural(opened.game.done.length, 'move', 'moves')} were copied as a solution line.`;
+        }
+    }
+}
+
+// On a narrow screen the map takes what is left above the pad, so that
+// both are in view together.
+function fitAbovePad() {
+    const { dialog, board, play } = openedView;
+    if (!opened || !opened.game || !window.matchMedia('(max-width: 760px)').matches) {
+        board.style.removeProperty('--room-above-pad');
+        return;
+    }
+    const head = dialog.querySelector('.opened-head').getBoundingClientRect().height;
+    const body = getComputedStyle(dialog.querySelector('.opened-body'));
+    const gaps = parseFloat(body.paddingTop) + parseFloat(body.rowGap || body.gap || '0');
+    const pad = openedView.pad.getBoundingClientRect();
+    const top = play.getBoundingClientRect().top;
+    // The play section's part from its top to the pad's bottom stays in view below the map.
+    const under = pad.bottom - top;
+    board.style.setProperty('--room-above-pad', `${Math.max(96, dialog.clientHeight - head - gaps - under - 8)}px`);
+}
+
+window.addEventListener('resize', () => {
+    if (opened && openedView.dialog.open) fitAbovePad();
+});
+
 function closePuzzle() {
+    stopReplay();
     const card = opened;
     opened = null;
     clearBoard();
@@ -427,7 +701,23 @@ openedView.dialog.addEventListener('click', (event) => {
         return;
     }
     if (!opened) return;
-    if (!opened.game || button.getAttribute('aria-disabled') === 'true') return;
+    if (button.getAttribute('aria-disabled') === 'true') return;
+    if (button === openedView.previous || button === openedView.next) {
+        openNeighbour(button === openedView.next ? 1 : -1);
+        return;
+    }
+    if ([openedView.copyLink, openedView.copyText, openedView.copyMoves].includes(button)) {
+        shareCommand(button);
+        return;
+    }
+    if (replayCommand(button)) return;
+    if (opened.zoom) {
+        const zoomWhat = button.dataset.pan ??
+            { 'opened-zoom-in': 'in', 'opened-zoom-out': 'out', 'opened-zoom-fit': 'fit' }[button.id];
+        if (zoomWhat) zoomCommand(zoomWhat);
+        return;
+    }
+    if (!opened.game) return;
     const what = button.dataset.direction ??
         { 'opened-undo': 'undo', 'opened-redo': 'redo', 'opened-reset': 'reset' }[button.id];
     if (what) command(what);

@@ -7,7 +7,7 @@
 // that the page itself never waits on any of it. The package decides
 // everything about groups, lines, the header, names, files and the zip;
 // this file only asks and moves what it is given.
-import { DEFAULT_EXTENSION, Format, load as loadCollection, OutOfMemory, Variant } from 'cratewise';
+import { DEFAULT_EXTENSION, Format, Key, load as loadCollection, OutOfMemory, Variant } from 'cratewise';
 import { decodeLine, latin1, shownLine } from './text.js';
 
 /* global CELL_KIND_OF_BYTE, CELL_FLOOR, CELL_NOTHING, CELL_WALL */
@@ -223,9 +223,25 @@ function texts(id, wanted, print) {
             hex: puzzle.variant === Variant.HEXOBAN,
             problems: puzzle.problemNames.map((name, i) => ({ name, text: puzzle.problemTexts[i] })),
             identity: puzzle.identity,
+            solution: solutionOf(puzzle),
         };
     });
     postMessage({ type: 'texts', id, puzzles: wanted, cards, print });
+}
+
+// The value of a puzzle's "Solution:" key as the library reads it, lines
+// and all, or null: never cut, as its every move counts.
+function solutionOf(puzzle) {
+    const value = puzzle.key(Key.SOLUTION);
+    return value === null ? null : decodeLine(value);
+}
+
+// Puzzle k's text as it stands in the set, its title, comments and notes
+// with it, decoded as the cards decode a line.
+function levelText(id, k) {
+    if (!loaded(id) || k >= input.collection.puzzles.length) return;
+    const text = decodeLine(input.collection.puzzles.at(k).partBytes('whole'));
+    postMessage({ type: 'level-text', id, puzzle: k, text });
 }
 
 // The grid of puzzle k, whatever its size, and the map's rows as the text
@@ -349,6 +365,8 @@ onmessage = async (event) => {
             map(message.id, message.puzzle);
         } else if (message.type === 'file') {
             file(message.id, message.puzzle);
+        } else if (message.type === 'level-text') {
+            levelText(message.id, message.puzzle);
         } else if (message.type === 'zip') {
             await buildZip(message.id, message.target, message.extension);
         } else if (message.type === 'cancel-zip') {

@@ -46,7 +46,11 @@ const bundled = buildSync({
 });
 const worker = bundled.outputFiles[0].text;
 const workerOwn = [cellKinds, read('page/text.js'), read('page/worker.js')];
-const script = [cellKinds, read('page/map_picture.js'), read('page/player.js'), read('page/puzzle_view.js'), read('page/main.js')].join('\n');
+// The opened card's helpers come before it, each a file of its own.
+const playModules = ['moves_text', 'tap_walk', 'progress_store', 'progress_marks', 'level_link', 'map_zoom',
+                     'solution_replay'].map((name) => read(`page/${name}.js`));
+const script = [cellKinds, read('page/map_picture.js'), read('page/player.js'), ...playModules,
+                read('page/puzzle_view.js'), read('page/main.js')].join('\n');
 
 for (const code of [...workerOwn, script]) {
     const direct = code.match(/\bcratewise_\w+|\bCRATEWISE_\w+|\bcalls\.\w+/);
