@@ -10,6 +10,8 @@
 /* global readMoves, newGame, gameSteps, gameStep, gameUndo, gameReset, gameSolved, isOpen, hasBox, opened,
    showPosition, plural */
 
+const SIDES = { up: 'above', down: 'below', left: 'to the left', right: 'to the right' };
+
 // Why a solution's step cannot be taken from the game's position, in words
 // that follow "it", or null when it can: the letter's case says whether it
 // pushes, and the map must agree.
@@ -19,8 +21,8 @@ function stepProblem(game, { direction, push }) {
     const [r1, c1] = [r + dr, c + dc];
     if (!isOpen(game, r1, c1)) return `walks into a wall going ${direction}`;
     const box = hasBox(game, r1, c1);
-    if (box && !push) return `is written as a move (lower case) but pushes the box to the ${direction}`;
-    if (!box && push) return `is written as a push (upper case) but there is no box to the ${direction}`;
+    if (box && !push) return `is written as a move (lower case) but pushes a box ${direction}`;
+    if (!box && push) return `is written as a push (upper case) but there is no box ${SIDES[direction]}`;
     if (box && (!isOpen(game, r1 + dr, c1 + dc) || hasBox(game, r1 + dr, c1 + dc))) {
         return `pushes a box ${direction} that cannot move: ${hasBox(game, r1 + dr, c1 + dc) ? 'another box' : 'a wall'} is behind it`;
     }

@@ -82,8 +82,8 @@ describe('a solution judged on its map', () => {
     // [what, text, expected]
     const cases = [
         ['solves it, with a run and blanks', 'RRd4lu\nRdrU', { solves: true, moves: 12, pushes: 4 }],
-        ['a push written as a move', 'rRd4luRdrU', { failsAt: 1, why: 'is written as a move (lower case) but pushes the box to the right' }],
-        ['a move written as a push', 'RRD', { failsAt: 3, why: 'is written as a push (upper case) but there is no box to the down' }],
+        ['a push written as a move', 'rRd4luRdrU', { failsAt: 1, why: 'is written as a move (lower case) but pushes a box right' }],
+        ['a move written as a push', 'RRD', { failsAt: 3, why: 'is written as a push (upper case) but there is no box below' }],
         ['a wall in the way', 'RRdd', { failsAt: 4, why: 'walks into a wall going down' }],
         ['a box that cannot move', 'RRR', { failsAt: 3, why: 'pushes a box right that cannot move: a wall is behind it' }],
         ['every step taken, the level unsolved', 'RRd', { unsolved: true, moves: 3, pushes: 2 }],
