@@ -374,6 +374,8 @@ function drawWholeMap() {
         board.replaceChildren(drawZoomed(zoom, board, `Map of puzzle ${number}, part of it in view`));
         board.dataset.state = 'whole';
         board.dataset.zoom = 'in';
+        // Where the view stands, in map units and pixels a unit, for whoever tests the page.
+        Object.assign(board.dataset, { zoomX: String(zoom.x), zoomY: String(zoom.y), zoomScale: String(zoom.scale) });
         openedView.zoomView.textContent = zoomViewText(zoom, board);
         showZoomButtons();
         return;
@@ -451,6 +453,9 @@ function setUpZoom(rows) {
                        '0 shows the whole map');
     board.setAttribute('aria-describedby', 'opened-zoom-view');
     drawWholeMap();
+    // The map came after the dialog opened with the focus on Close: it takes
+    // the focus for its keys, unless the focus has gone elsewhere meanwhile.
+    if (document.activeElement === openedView.close) board.focus();
 }
 
 function showZoomButtons() {
@@ -587,7 +592,8 @@ document.addEventListener('keydown', (event) => {
 // of the last game's (its role, label and focus).
 function clearBoard() {
     openedView.board.replaceChildren();
-    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'data-zoom', 'style']) {
+    for (const name of ['tabindex', 'role', 'aria-label', 'aria-describedby', 'data-state', 'data-zoom', 'data-zoom-x',
+                        'data-zoom-y', 'data-zoom-scale', 'style']) {
         openedView.board.removeAttribute(name);
     }
     openedView.zoom.hidden = true;

@@ -171,3 +171,217 @@ describe('progress kept in this browser', () => {
              assert.deepEqual(errors, []);
          }));
 });
+
+describe('a level shared by a link', () => {
+    test('the opened card\'s link opens its level ready to play, from file:// and served; its text is copied as it stands',
+         TIMEOUT, async () => {
+             const title = 'Ça va; une ligne';
+             const levelSet = ['Links', '', `Title: ${title}`, 'A comment', ...twoBoxes.map((row) => row.replace(/ /g, '-')),
+                               'A note', '', 'Other', '#####', '#@$.#', '#####', ''].join('\n');
+             let link = null;
+             await withPage(async ({ page }) => {
+                 await page.browserContext().overridePermissions(new URL(shared.server.url).origin,
+                                                                 ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+                 await load(page, 'links.txt', levelSet);
+                 await openCard(page, 1);
+                 link = await page.$eval('#opened-link', (a) => a.href);
+                 await page.click('#opened-copy-link');
+                 await page.waitForFunction(() => document.querySelector('#opened-shared').textContent !== '');
+                 assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+                 await page.click('#opened-copy-text');
+                 await page.waitForFunction(() => document.querySelector('#opened-shared').textContent.includes('text'));
+                 assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                              `Title: ${title}\nA comment\n${twoBoxes.map((row) => row.replace(/ /g, '-')).join('\n')}\nA note\n`);
+             });
+             const fragment = link.slice(link.indexOf('#'));
+             assert.equal(fragment, '#level=%C3%87a%20va%3B%20une%20ligne;rows=8#|#2-.3-#|#-$@$-.#|#6-#|8#');
+             for (const url of [fileUrl() + fragment, shared.server.url + fragment]) {
+                 await withPage(async ({ page, errors }) => {
+                     await page.waitForFunction(() => document.querySelector('#opened').open &&
+                         document.querySelector('#opened-board').dataset.state === 'tiles', { timeout: 30_000, polling: 20 });
+                     assert.equal(await textOf(page, '#opened-title'), title);
+                     assert.equal(await page.evaluate(() => document.activeElement.id), 'opened-board');
+                     await page.keyboard.press('ArrowRight');
+                     assert.equal(await textOf(page, '#opened-counts'), '1 move, 1 push');
+                     assert.deepEqual(errors, []);
+                 }, url);
+             }
+         });
+});
+
+describe('next and previous puzzle', () => {
+    // Each a box to push right, the goal one cell further each time.
+    const threeSet = ['Three', '', ...['First', 'Second', 'Third'].flatMap((title, i) =>
+        [title, '#'.repeat(5 + i), `#@$${' '.repeat(i)}.#`, '#'.repeat(5 + i), ''])].join('\n');
+    test('keys and buttons go from puzzle to puzzle in the order shown, the ends disabled, the focus kept', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            await load(page, 'three.txt', threeSet);
+            await openCard(page, 1);
+            const at = async () => ({
+                number: await textOf(page, '#opened-number'),
+                title: await textOf(page, '#opened-title'),
+                previous: await page.$eval('#opened-previous', (b) => b.getAttribute('aria-disabled')),
+                next: await page.$eval('#opened-next', (b) => b.getAttribute('aria-disabled')),
+            });
+            const waitFor = (n) => page.waitForFunction((n) => document.querySelector('#opened-number').textContent ===
+                `Puzzle ${n}` && document.querySelector('#opened-board').dataset.state === 'tiles',
+                { timeout: 10_000, polling: 20 }, n);
+            assert.deepEqual(await at(), { number: 'Puzzle 1', title: 'First', previous: 'true', next: 'false' });
+            await page.keyboard.press('p');
+            assert.equal(await textOf(page, '#opened-number'), 'Puzzle 1', 'nothing before the first');
+            await page.keyboard.press('n');
+            await waitFor(2);
+            assert.deepEqual(await at(), { number: 'Puzzle 2', title: 'Second', previous: 'false', next: 'false' });
+            await page.keyboard.press('PageDown');
+            await waitFor(3);
+            assert.deepEqual(await at(), { number: 'Puzzle 3', title: 'Third', previous: 'false', next: 'true' });
+            await page.click('#opened-previous');
+            await waitFor(2);
+            await page.click('#opened-previous');
+            await waitFor(1);
+            await page.focus('#opened-next');
+            await page.keyboard.press('Enter');
+            await waitFor(2);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'opened-next', 'the focus stays on the button');
+            await page.keyboard.press('PageUp');
+            await waitFor(1);
+            // The game of each puzzle is its own: a step here moves this map.
+            await page.keyboard.press('ArrowRight');
+            assert.equal(await textOf(page, '#opened-counts'), '1 move, 1 push');
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => !document.querySelector('#opened').open);
+            assert.equal(await page.evaluate(() => document.activeElement.closest('[data-puzzle]')?.dataset.puzzle), '1',
+                         'closing gives the focus back to the card first opened');
+            assert.deepEqual(errors, []);
+        }));
+});
+
+// Where the middle of cell (row, column) of the opened map is on the screen.
+function cellPoint(page, row, column) {
+    return page.evaluate((row, column) => {
+        const svg = document.querySelector('#opened-board svg');
+        const point = new DOMPoint(column + 0.5, row + 0.5).matrixTransform(svg.getScreenCTM());
+        return { x: point.x, y: point.y };
+    }, row, column);
+}
+
+describe('a tap on the map', () => {
+    // The player in a room, a box beside it and one further off, a wall between.
+    const room = ['########', '#@$    #', '#  #   #', '#  # $ #', '#    ..#', '########'];
+    test('walks round to the cell tapped, pushes a box beside the player, and each step undoes', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            await load(page, 'room.txt', ['Room', '', 'Tap', ...room, ''].join('\n'));
+            await openCard(page, 1);
+            const tap = async (row, column) => {
+                const { x, y } = await cellPoint(page, row, column);
+                await page.mouse.click(x, y);
+            };
+            const player = () => page.$eval('#opened-board [data-cell="@"], #opened-board [data-cell="+"]',
+                                            (cell) => [Number(cell.dataset.row), Number(cell.dataset.col)]);
+            // Below the wall: down, down, down, then right to (4, 4), the shortest way.
+            await tap(4, 4);
+            assert.deepEqual(await player(), [4, 4]);
+            assert.equal(await textOf(page, '#opened-counts'), '6 moves, 0 pushes');
+            // The box at (3, 5) is not beside the player: the tap walks nowhere onto it.
+            await tap(3, 5);
+            assert.equal(await textOf(page, '#opened-counts'), '6 moves, 0 pushes');
+            await tap(4, 5);
+            assert.deepEqual(await player(), [4, 5]);
+            // Now beside it, below: a tap on the box pushes it up.
+            await tap(3, 5);
+            assert.equal(await textOf(page, '#opened-counts'), '8 moves, 1 push');
+            assert.deepEqual(await player(), [3, 5]);
+            // A wall, and a cell cut off by boxes, ask for nothing.
+            await tap(2, 3);
+            assert.equal(await textOf(page, '#opened-counts'), '8 moves, 1 push');
+            for (let i = 0; i < 8; ++i) await page.keyboard.press('z');
+            assert.deepEqual(await player(), [1, 1], 'every step of the walks undone, one at a time');
+            assert.deepEqual(errors, []);
+        }));
+});
+
+// A map of 2,000 by 2,000 cells: walls round it and a post every fifth
+// cell, the player at (1000, 1000), a box right of it and a goal beyond.
+function hugeMap() {
+    const side = 2000;
+    const rows = [];
+    for (let r = 0; r < side; ++r) {
+        if (r === 0 || r === side - 1) {
+            rows.push('#'.repeat(side));
+            continue;
+        }
+        const cells = new Array(side).fill(' ');
+        cells[0] = '#';
+        cells[side - 1] = '#';
+        if (r % 5 === 0) for (let c = 5; c < side - 1; c += 5) cells[c] = '#';
+        if (r === 1000) {
+            cells[1001] = '@';
+            cells[1002] = '$';
+            cells[1003] = '.';
+        }
+        rows.push(cells.join(''));
+    }
+    return rows;
+}
+
+describe('a map too large to read whole', () => {
+    test('opens zoomed in on its player, zooms by buttons and keys, moves by keys, buttons and a drag', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            await load(page, 'huge.txt', ['Huge', '', 'Two thousand', ...hugeMap(), ''].join('\n'));
+            await openCard(page, 1);
+            await page.waitForFunction(() => document.querySelector('#opened-board').dataset.zoom === 'in',
+                                       { timeout: 60_000, polling: 20 });
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'opened-board');
+            const view = () => textOf(page, '#opened-zoom-view');
+            // The colour drawn at a cell's middle, against the stylesheet's colours.
+            const colourAt = (row, column) => page.evaluate((row, column) => {
+                const board = document.querySelector('#opened-board');
+                const canvas = board.querySelector('canvas');
+                const zoom = { x: Number(board.dataset.zoomX), y: Number(board.dataset.zoomY),
+                               scale: Number(board.dataset.zoomScale) };
+                const ratio = canvas.width / board.clientWidth;
+                const x = Math.floor((column + 0.5 - zoom.x) * zoom.scale * ratio);
+                const y = Math.floor((row + 0.5 - zoom.y) * zoom.scale * ratio);
+                const [r, g, b] = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+                const style = getComputedStyle(document.documentElement);
+                const hex = `#${[r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+                return Object.entries({ player: '--player', box: '--box', goal: '--goal', wall: '--wall', floor: '--floor' })
+                    .find(([, name]) => style.getPropertyValue(name).trim().toLowerCase() === hex)?.[0] ?? hex;
+            }, row, column);
+            assert.match(await view(), /^Columns \d+–\d+, rows \d+–\d+, 16 pixels a cell$/);
+            assert.deepEqual([await colourAt(1000, 1001), await colourAt(1000, 1002), await colourAt(1000, 1003),
+                              await colourAt(1001, 1001), await colourAt(1000, 1005)],
+                             ['player', 'box', 'goal', 'floor', 'wall'], 'each cell drawn readable, the player in view');
+            const columns = async () => (await view()).match(/Columns (\d+)–(\d+)/).slice(1).map(Number);
+            const [first, last] = await columns();
+            assert.ok(first <= 1002 && last >= 1002);
+            await page.keyboard.press('+');
+            assert.match(await view(), /32 pixels a cell$/);
+            await page.click('#opened-zoom-out');
+            assert.match(await view(), /16 pixels a cell$/);
+            await page.focus('#opened-board');
+            await page.keyboard.press('ArrowRight');
+            const [movedFirst] = await columns();
+            assert.ok(movedFirst > first, `the arrow moved the view right: ${first} to ${movedFirst}`);
+            await page.click('[data-pan="left"]');
+            assert.deepEqual(await columns(), [first, last], 'the button moved it back');
+            const box = await page.$eval('#opened-board', (b) => {
+                const { x, y, width, height } = b.getBoundingClientRect();
+                return { x, y, width, height };
+            });
+            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+            await page.mouse.down();
+            await page.mouse.move(box.x + box.width / 2 - 160, box.y + box.height / 2, { steps: 4 });
+            await page.mouse.up();
+            await nextFrames(page);
+            const [draggedFirst] = await columns();
+            assert.equal(draggedFirst - first, 10, 'a drag of 160 pixels left moved the view 10 cells right');
+            await page.keyboard.press('0');
+            assert.equal(await view(), 'The whole map.');
+            assert.equal(await page.$eval('#opened-board', (b) => b.dataset.zoom), 'fit');
+            assert.equal(await page.$eval('#opened-zoom-out', (b) => b.getAttribute('aria-disabled')), 'true');
+            await page.click('#opened-zoom-in');
+            assert.equal(await page.$eval('#opened-board', (b) => b.dataset.zoom), 'in');
+            assert.deepEqual(errors, []);
+        }));
+});
