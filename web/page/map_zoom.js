@@ -7,7 +7,8 @@
 // once is drawn by puzzle_view.js, which is where "Fit" goes back to.
 'use strict';
 
-/* global cellKind, rasterColours, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, HEX_ROW_STEP, HEX_HEIGHT */
+/* global cellKind, rasterColours, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_PLAYER, CELL_PLAYER_ON_GOAL,
+   HEX_ROW_STEP, HEX_HEIGHT */
 
 // Pixels a cell is drawn in when a map is opened too large to read whole,
 // and the largest and smallest the zoom goes to.
@@ -92,8 +93,8 @@ function panBy(zoom, board, dx, dy) {
 }
 
 // The part of the map in view drawn on a canvas as large as the board, in
-// device pixels: each pixel takes the kind of the cell under it, and a
-// goal, box or player large enough is drawn inset on its floor.
+// device pixels: each pixel takes the kind of the cell under it, a goal,
+// box or player drawn in the shape of its tile on its floor.
 function drawZoomed(zoom, board, label) {
     const ratio = window.devicePixelRatio || 1;
     const columns = Math.max(1, Math.round(board.clientWidth * ratio));
@@ -101,7 +102,6 @@ function drawZoomed(zoom, board, label) {
     const unitsPerPixel = 1 / (zoom.scale * ratio);
     const rowStep = zoom.hex ? HEX_ROW_STEP : 1;
     const cellWidth = zoom.hex ? 2 : 1;
-    const inset = 0.2;
     // Each column of pixels: the map column it falls in and how far across
     // that cell it is; for Hexoban, the tile's own column (the one of the
     // two under it that is not the space between tiles).
@@ -122,7 +122,6 @@ function drawZoomed(zoom, board, label) {
         const r = Math.floor(v / rowStep);
         if (r < 0 || r >= height) continue;
         const down = (v - r * rowStep) / (zoom.hex ? HEX_HEIGHT : 1);
-        const edgeRow = down < inset || down > 1 - inset;
         const base = r * width;
         for (let i = 0; i < columns; ++i) {
             let c = columnAt[i];
@@ -137,12 +136,19 @@ function drawZoomed(zoom, board, label) {
                 }
             }
             if (kind === CELL_NOTHING) continue;
+            const x = fraction / cellWidth;
             if (kind >= CELL_GOAL) {
-                const x = fraction / cellWidth;
-                if (edgeRow || x < inset || x > 1 - inset) kind = CELL_FLOOR;
+                // Drawn as the tiles draw them: a goal a small disc, a box a
+                // square, the player a disc, each on its floor.
+                const dx = x - 0.5;
+                const dy = down - 0.5;
+                const round = dx * dx + dy * dy;
+                const inside = kind === CELL_GOAL ? round <= 0.04
+                    : kind >= CELL_PLAYER ? round <= 0.1156
+                        : Math.abs(dx) <= 0.38 && Math.abs(dy) <= 0.38;
+                if (!inside) kind = kind === CELL_PLAYER_ON_GOAL && round <= 0.1936 ? CELL_GOAL : CELL_FLOOR;
             } else if (kind === CELL_WALL && zoom.scale * ratio >= 8) {
                 // Walls keep a line between them, so that they can be counted.
-                const x = fraction / cellWidth;
                 if (x < 0.06 || down < 0.06) kind = CELL_FLOOR;
             }
             pixels[j * columns + i] = packed[kind];

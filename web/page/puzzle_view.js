@@ -192,6 +192,7 @@ function showUnplayable(reason) {
 
 function showMap(rows) {
     opened.rows = rows;
+    showLink();
     const width = rows.reduce((longest, row) => Math.max(longest, row.length), 0);
     if (width * rows.length > PLAY_CELL_LIMIT) {
         showUnplayable(tooLargeToPlay(width, rows.length));
@@ -622,13 +623,24 @@ function openNeighbour(step) {
 function levelLink() {
     const rows = opened.rows ?? opened.text.rows;
     if (!rows) return null;
+    // A map of this many cells could only make a link past LONGEST_LINK
+    // unless nearly all of it were runs; it is not encoded to find out.
+    if (opened.text.width * opened.text.height > LONGEST_LINK * 20) return '';
     const { href } = window.location;
     const page = href.includes('#') ? href.slice(0, href.indexOf('#')) : href;
     return page + levelFragment({ title: opened.text.title, rows, hex: opened.hex });
 }
 
+// Addresses past this many characters are more than browsers and the
+// places links are sent to take whole.
+const LONGEST_LINK = 100_000;
+
 function showLink() {
-    const link = levelLink();
+    let link = levelLink();
+    if (link !== null && (link === '' || link.length > LONGEST_LINK)) {
+        link = null;
+        openedView.shared.textContent = 'This map is too large to be carried in a link.';
+    }
     openedView.link.hidden = link === null;
     openedView.copyLink.setAttribute('aria-disabled', String(link === null));
     if (link !== null) openedView.link.href = link;
@@ -652,7 +664,7 @@ async function shareCommand(button) {
     const mine = opened;
     if (button === openedView.copyLink) {
         const link = levelLink();
-        if (link === null) return;
+        if (!link || link.length > LONGEST_LINK) return;
         await copyText(link);
         if (opened === mine) openedView.shared.textContent = 'The link to this level was copied.';
     } else if (button === openedView.copyText) {

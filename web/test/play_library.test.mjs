@@ -385,3 +385,127 @@ describe('a map too large to read whole', () => {
             assert.deepEqual(errors, []);
         }));
 });
+
+// Puzzles of the sizes real sets hold (width by height, in cells): the
+// small rooms of Microban and the original set up to the long halls and
+// large mazes of the big collections, and a tall one.
+const REAL_SIZES = [[5, 5], [7, 7], [8, 9], [10, 8], [12, 11], [14, 10], [19, 11], [20, 16], [22, 13], [25, 20],
+                    [30, 20], [32, 12], [40, 25], [50, 30], [20, 40], [50, 50], [64, 40], [100, 100]];
+
+// A room of width by height with the player, a box and a goal in it.
+function roomOf(width, height) {
+    return Array.from({ length: height }, (_, r) => {
+        if (r === 0 || r === height - 1) return '#'.repeat(width);
+        const inside = [...' '.repeat(width - 2)];
+        if (r === 1) inside.splice(0, 3, '@', '$', '.');
+        return `#${inside.join('')}#`;
+    });
+}
+
+describe('on a phone', () => {
+    test('at 390 x 740 the whole map and the pad are on screen together, and a tap plays', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            const text = ['Sizes', '', ...REAL_SIZES.flatMap(([w, h]) => [`${w} x ${h}`, ...roomOf(w, h), ''])].join('\n');
+            await page.setViewport({ width: 390, height: 740, isMobile: true, hasTouch: true });
+            await load(page, 'sizes.txt', text);
+            await openCard(page, 1);
+            const fits = [];
+            for (let k = 1; k <= REAL_SIZES.length; ++k) {
+                if (k > 1) {
+                    await page.click('#opened-next');
+                    await page.waitForFunction((k) => document.querySelector('#opened-number').textContent === `Puzzle ${k}` &&
+                        document.querySelector('#opened-board').dataset.state === 'tiles', { timeout: 10_000, polling: 20 }, k);
+                }
+                await nextFrames(page);
+                const seen = await page.evaluate(() => {
+                    const inView = (rect) => rect.top >= 0 && rect.left >= 0 && rect.bottom <= window.innerHeight + 0.5 &&
+                        rect.right <= window.innerWidth + 0.5;
+                    // The drawn map: its picture as the SVG shows it within its box.
+                    const svg = document.querySelector('#opened-board svg');
+                    const box = svg.getBoundingClientRect();
+                    const view = svg.viewBox.baseVal;
+                    const scale = Math.min(box.width / view.width, box.height / view.height);
+                    const map = { left: box.left + (box.width - view.width * scale) / 2,
+                                  top: box.top + (box.height - view.height * scale) / 2 };
+                    Object.assign(map, { right: map.left + view.width * scale, bottom: map.top + view.height * scale });
+                    const pad = document.querySelector('#opened-pad').getBoundingClientRect();
+                    return { map: inView(map), pad: inView(pad), apart: map.bottom <= pad.top + 0.5,
+                             tile: Number(scale.toFixed(1)) };
+                });
+                fits.push({ size: REAL_SIZES[k - 1].join(' x '), ...seen });
+            }
+            const together = fits.filter(({ map, pad, apart }) => map && pad && apart);
+            console.log(`at 390 x 740, ${together.length} of ${fits.length} puzzles of real sets' sizes have the whole ` +
+                        `map and the pad on screen together; tiles from ${Math.min(...fits.map((f) => f.tile))} to ` +
+                        `${Math.max(...fits.map((f) => f.tile))} pixels`);
+            assert.deepEqual(fits.filter((fit) => !together.includes(fit)), []);
+            // A tap on the first map plays it, as a click does.
+            await page.click('#opened-previous');
+            const { x, y } = await cellPoint(page, 1, 2);
+            await page.touchscreen.tap(x, y);
+            assert.equal(await textOf(page, '#opened-counts'), '1 move, 1 push');
+            await page.screenshot({ path: join(shots, 'phone-390x740.png') });
+            assert.deepEqual(errors, []);
+        }));
+});
+
+describe('looks and reach', () => {
+    const showcase = ['Showcase', '', 'Two boxes', 'A comment', ...twoBoxes, `Solution: ${twoBoxesSolution}`, '',
+                      'Hexagons', '# # # #', ' # @ $ . #', '# # # #', 'Solution: lurd', ''].join('\n');
+    for (const scheme of ['light', 'dark']) {
+        test(`axe finds nothing in ${scheme} colours, with the replay, the share, the zoom and a solved card`, TIMEOUT, () =>
+            withPage(async ({ page }) => {
+                await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+                await page.evaluate(() => localStorage.clear());
+                await load(page, 'showcase.txt', showcase);
+                await openCard(page, 1);
+                for (const key of ['ArrowRight', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft',
+                                   'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowRight', 'ArrowUp']) {
+                    await page.keyboard.press(key);
+                }
+                await page.click('#opened-replay-forward');
+                assert.deepEqual(await axeViolations(page), []);
+                await page.screenshot({ path: join(shots, `opened-${scheme}.png`) });
+                await page.keyboard.press('n');
+                await page.waitForFunction(() => document.querySelector('#opened-number').textContent === 'Puzzle 2');
+                assert.match(await textOf(page, '#opened-replay-verdict'), /hexagons/);
+                assert.deepEqual(await axeViolations(page), []);
+                await page.keyboard.press('Escape');
+                await page.waitForSelector('[data-puzzle="1"][data-solved="true"]');
+                assert.deepEqual(await axeViolations(page), []);
+                await page.screenshot({ path: join(shots, `cards-${scheme}.png`) });
+                await load(page, 'huge.txt', ['Huge', '', 'Two thousand', ...hugeMap(), ''].join('\n'));
+                await openCard(page, 1);
+                await page.waitForFunction(() => document.querySelector('#opened-board').dataset.zoom === 'in',
+                                           { timeout: 60_000, polling: 20 });
+                assert.deepEqual(await axeViolations(page), []);
+                await page.screenshot({ path: join(shots, `huge-${scheme}.png`) });
+                await page.evaluate(() => localStorage.clear());
+            }));
+    }
+
+    test('at 320 px nothing of the opened card goes off the side, for a game, a replay and a huge map', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            await page.setViewport({ width: 320, height: 640, isMobile: true, hasTouch: true });
+            const overflow = () => page.evaluate(() => {
+                const dialog = document.querySelector('#opened');
+                const wide = [...dialog.querySelectorAll('*')].filter((element) => {
+                    const rect = element.getBoundingClientRect();
+                    return rect.width > 0 && (rect.right > window.innerWidth + 0.5 || rect.left < -0.5);
+                }).map((element) => element.id || element.className || element.tagName);
+                return { wide, scrolls: dialog.scrollWidth > dialog.clientWidth };
+            });
+            await load(page, 'solutions.txt', solutionSet);
+            await openCard(page, 1);
+            assert.deepEqual(await overflow(), { wide: [], scrolls: false });
+            await page.screenshot({ path: join(shots, 'opened-320.png'), fullPage: false });
+            await page.keyboard.press('Escape');
+            await load(page, 'huge.txt', ['Huge', '', 'Two thousand', ...hugeMap(), ''].join('\n'));
+            await openCard(page, 1);
+            await page.waitForFunction(() => document.querySelector('#opened-board').dataset.zoom === 'in',
+                                       { timeout: 60_000, polling: 20 });
+            assert.deepEqual(await overflow(), { wide: [], scrolls: false });
+            await page.screenshot({ path: join(shots, 'huge-320.png') });
+            assert.deepEqual(errors, []);
+        }));
+});
