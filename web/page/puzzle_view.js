@@ -543,7 +543,7 @@ window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', red
 
 // The focus goes round within the dialog (the page behind it is inert).
 function trapFocus(event) {
-    const focusable = [...openedView.dialog.querySelectorAll('button, [tabindex="0"]')]
+    const focusable = [...openedView.dialog.querySelectorAll('button, select, a[href], [tabindex="0"]')]
         .filter((element) => !element.closest('[hidden]') && element.getClientRects().length > 0);
     if (focusable.length === 0) return;
     const first = focusable[0];

@@ -92,6 +92,16 @@ describe('a set\'s solution replayed', () => {
             assert.equal(await textOf(page, '#opened-replay-at'),
                          'Step 6 of 11: step 7 cannot be taken, it is written as a move (lower case) but pushes a box up.');
             assert.equal(await page.$eval('#opened-replay-forward', (b) => b.getAttribute('aria-disabled')), 'true');
+            // Every control of the replay and the share is reached by Tab, within the dialog.
+            const reached = new Set();
+            for (let i = 0; i < 40; ++i) {
+                await page.keyboard.press('Tab');
+                reached.add(await page.evaluate(() => document.activeElement.id));
+            }
+            for (const id of ['opened-replay-speed', 'opened-copy-link', 'opened-copy-text', 'opened-link', 'opened-next']) {
+                assert.ok(reached.has(id), `Tab reaches ${id}`);
+            }
+            await page.focus('#opened-board');
             await page.keyboard.press('n');
             await page.waitForFunction(() => document.querySelector('#opened-number').textContent === 'Puzzle 3');
             assert.equal(await textOf(page, '#opened-replay-verdict'),

@@ -172,6 +172,12 @@ describe('a tap on the map', () => {
         assert.equal(tapSteps(game, 1, 3).length, 3, 'a walk round to a corner');
     });
 
+    test('a walk goes round a box that stands in the straight way', TIMEOUT, () => {
+        const start = ['######', '#@$  #', '#    #', '######'];
+        const game = newGame(start, factsOf(start), false);
+        assert.deepEqual([...tapSteps(game, 1, 3)], ['down', 'right', 'right', 'up']);
+    });
+
     test('a box two cells away is walked to, not pushed', TIMEOUT, () => {
         const start = ['######', '#@ $ #', '######'];
         const game = newGame(start, factsOf(start), false);

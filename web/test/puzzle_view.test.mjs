@@ -209,6 +209,9 @@ describe('opening and closing a card', () => {
                  assert.equal(opened.title, quickMaps[number - 1].title, what);
                  assert.equal(opened.counts, '1 move, 0 pushes', what);
                  assert.deepEqual(mapDifferences(opened, quickMaps[number - 1].moved), [], what);
+                 // Reset, so that this browser keeps no unfinished game of it
+                 // to bring back at the next opening.
+                 await page.keyboard.press('r');
                  // Closed and opened again as a person does it, a step at a
                  // time: by Enter on the card the focus is back on, or a click
                  // on another.
@@ -233,7 +236,9 @@ describe('opening and closing a card', () => {
         await load(page, 'play.txt', playSet);
         await page.click('[data-puzzle="1"] button[data-action="open"]');
         await waitOpen(page);
-        const count = await page.$$eval('#opened button, #opened [tabindex="0"]', (all) => all.length);
+        // What the puzzle has not (a solution to replay, a map to zoom) is hidden, and not reached.
+        const count = await page.$$eval('#opened button, #opened select, #opened a[href], #opened [tabindex="0"]',
+                                        (all) => all.filter((e) => e.getClientRects().length > 0).length);
         for (const key of ['Tab', 'Shift+Tab']) {
             const seen = new Set();
             for (let i = 0; i < count * 2 + 2; ++i) {
