@@ -754,15 +754,17 @@ async function openCard(k, returnTo) {
     });
 }
 
-// A puzzle's text as it stands in the set, from the worker.
+// A puzzle's text as it stands in the set, from the worker; asked by set
+// and puzzle, as an answer for a set no longer shown never comes.
 const wholeTextsWanted = new Map();
 function wholeText(k) {
+    const key = `${set.id}:${k}`;
     return new Promise((resolve) => {
-        if (!wholeTextsWanted.has(k)) {
-            wholeTextsWanted.set(k, []);
+        if (!wholeTextsWanted.has(key)) {
+            wholeTextsWanted.set(key, []);
             worker.postMessage({ type: 'level-text', id: set.id, puzzle: k });
         }
-        wholeTextsWanted.get(k).push(resolve);
+        wholeTextsWanted.get(key).push(resolve);
     });
 }
 
@@ -904,8 +906,9 @@ function receive(event) {
     } else if (message.type === 'file') {
         saveBlob(new Blob([message.bytes]), message.name);
     } else if (message.type === 'level-text') {
-        for (const resolve of wholeTextsWanted.get(message.puzzle) || []) resolve(message.text);
-        wholeTextsWanted.delete(message.puzzle);
+        const key = `${message.id}:${message.puzzle}`;
+        for (const resolve of wholeTextsWanted.get(key) || []) resolve(message.text);
+        wholeTextsWanted.delete(key);
     } else if (message.type === 'names') {
         // Names for an extension typed before the last one are passed over.
         if (message.extension !== set.extension) return;

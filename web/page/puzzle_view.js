@@ -217,7 +217,7 @@ function showMap(rows) {
     fillPad(opened.hex);
     openedView.keys.innerHTML = keysLegend(opened.hex);
     openedView.play.hidden = false;
-    showPosition();
+    showPosition(false);
     setUpReplay(opened.solution ?? null);
     fitAbovePad();
     markScrolling(openedView.text, 'Title, comments and notes');
@@ -297,7 +297,8 @@ function redrawChanged(drawn, rows) {
     return true;
 }
 
-function showPosition() {
+// kept: whether the position is one the player came to, to be kept.
+function showPosition(kept = true) {
     const { game, number } = opened;
     const rows = gameRows(game);
     if (!opened.drawn || !redrawChanged(opened.drawn, rows)) {
@@ -309,8 +310,13 @@ function showPosition() {
     openedView.counts.textContent = steps;
     const solved = gameSolved(game);
     openedView.solved.textContent = solved ? `Solved in ${steps}.` : '';
-    // What the set's solution does when replayed is not the player's.
-    if (!opened.replaying && keepProgress(opened.text.identity, game, solved)) opened.onSolved?.(opened.text.identity);
+    // What the set's solution does when replayed is not the player's; a
+    // game only shown is kept as it is (an unfinished game of this level
+    // taken in another orientation, which did not come back here, stays).
+    if (kept && !opened.replaying) {
+        keepProgress(opened.text.identity, game, solved);
+        if (solved) opened.onSolved?.(opened.text.identity);
+    }
     showBest();
     openedView.copyMoves.setAttribute('aria-disabled', String(game.done.length === 0 || game.hex));
     openedView.undo.setAttribute('aria-disabled', String(game.done.length === 0));

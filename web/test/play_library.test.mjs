@@ -34,6 +34,8 @@ const twoBoxesSolution = 'RRdllll\nuRdrU';
 // out by hand: a step right there is a step down here, down is left.
 const twoBoxesTurned = ['#####', '#   #', '# $ #', '# @.#', '# $ #', '#   #', '# . #', '#####'];
 
+const twoBoxesPlayerElsewhere = ['########', '#  .   #', '# $ $@.#', '#      #', '########'];
+
 const solutionSet = ['Solutions', '',
     'Right', ...twoBoxes, `Solution: ${twoBoxesSolution}`, '',
     'Wrong', ...twoBoxes, 'Solution: RRd3luRdrU', '',
@@ -147,6 +149,12 @@ describe('progress kept in this browser', () => {
              assert.deepEqual(await boardRows(page), start, 'undone back to the start');
              await page.keyboard.press('y');
              await page.keyboard.press('y');
+             await page.keyboard.press('Escape');
+             // The same level with its player elsewhere in its area: its identity, but the steps
+             // would not go the same there, so they do not come back, and opening it loses nothing.
+             await load(page, 'c.txt', ['Set C', '', 'Moved', ...twoBoxesPlayerElsewhere, ''].join('\n'));
+             await openCard(page, 1);
+             assert.equal(await textOf(page, '#opened-counts'), '0 moves, 0 pushes');
              await page.keyboard.press('Escape');
              // The same level, turned a quarter clockwise: right is down there, down is left.
              await load(page, 'b.txt', setB);
