@@ -15,7 +15,7 @@
    cellKind, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_TILE_NAMES, keepProgress, readProgress,
    unfinishedSteps, setUpReplay, replayCommand, playerStepped, stopReplay, writeMoves, tapSteps, cellAtPoint,
    levelFragment, zoomMap, opensZoomed, zoomToReadable, zoomBy, panBy, drawZoomed, zoomViewText, fitScale, ZOOM_STEP,
-   LARGEST_CELL */
+   LARGEST_CELL, READABLE_CELL, clampView */
 
 const openedView = Object.fromEntries(
     ['opened', 'opened-number', 'opened-file', 'opened-close', 'opened-board', 'opened-text', 'opened-title',
@@ -218,6 +218,7 @@ function showMap(rows) {
     openedView.keys.innerHTML = keysLegend(opened.hex);
     openedView.play.hidden = false;
     showPosition(false);
+    setUpTileZoom();
     setUpReplay(opened.solution ?? null);
     fitAbovePad();
     markScrolling(openedView.text, 'Title, comments and notes');
@@ -258,6 +259,70 @@ function drawTiles(rows, label) {
     svg.style.maxWidth = `${box.width * unit}px`;
     svg.style.maxHeight = `${box.height * unit}px`;
     board.dataset.state = 'tiles';
+    if (opened.tileZoom) applyTileZoom();
+}
+
+// A played map whose tiles come out too small to read whole (a large map,
+// or a phone's screen) can be zoomed in too: its picture then shows part
+// of the map, which follows the player. The whole map's picture stays
+// drawn; only the part of it in view changes.
+function setUpTileZoom() {
+    const svg = openedView.board.querySelector('svg');
+    if (!svg) return;
+    const box = svg.viewBox.baseVal;
+    opened.tileZoom = { unitWidth: box.width, unitHeight: box.height, hex: opened.hex, height: opened.rows.length,
+                        whole: svg.getAttribute('viewBox'), scale: 0, x: 0, y: 0 };
+    applyTileZoom();
+}
+
+function applyTileZoom() {
+    const zoom = opened.tileZoom;
+    const { board } = openedView;
+    const svg = board.querySelector('svg');
+    if (!zoom || !svg || board.dataset.state !== 'tiles') return;
+    const fit = fitScale(zoom, board);
+    const barWas = openedView.zoom.hidden;
+    if (zoom.scale <= fit * 1.001) {
+        zoom.scale = fit;
+        // Tiles that can be read whole need no zoom.
+        openedView.zoom.hidden = fit * (zoom.hex ? 2 : 1) >= READABLE_CELL;
+        if (svg.getAttribute('viewBox') !== zoom.whole) {
+            svg.setAttribute('viewBox', zoom.whole);
+            const unit = opened.hex ? LARGEST_TILE / 2 : LARGEST_TILE;
+            svg.style.maxWidth = `${zoom.unitWidth * unit}px`;
+            svg.style.maxHeight = `${zoom.unitHeight * unit}px`;
+        }
+        board.dataset.zoom = 'fit';
+        openedView.zoomView.textContent = 'The whole map.';
+    } else {
+        openedView.zoom.hidden = false;
+        clampView(zoom, board);
+        svg.style.maxWidth = 'none';
+        svg.style.maxHeight = 'none';
+        svg.setAttribute('viewBox', `${zoom.x} ${zoom.y} ${board.clientWidth / zoom.scale} ${board.clientHeight / zoom.scale}`);
+        board.dataset.zoom = 'in';
+        Object.assign(board.dataset, { zoomX: String(zoom.x), zoomY: String(zoom.y), zoomScale: String(zoom.scale) });
+        openedView.zoomView.textContent = zoomViewText(zoom, board);
+    }
+    showZoomButtons();
+    if (openedView.zoom.hidden !== barWas) fitAbovePad();
+}
+
+// The zoomed view moves with the player when a step takes it near an edge.
+function keepPlayerInView() {
+    const zoom = opened.tileZoom;
+    const { board } = openedView;
+    if (!zoom || board.dataset.zoom !== 'in') return;
+    const [r, c] = opened.game.player;
+    const x = c + (zoom.hex ? 1 : 0.5);
+    const y = zoom.hex ? r * HEX_ROW_STEP + HEX_HEIGHT / 2 : r + 0.5;
+    const width = board.clientWidth / zoom.scale;
+    const height = board.clientHeight / zoom.scale;
+    const margin = Math.max(1, Math.min(width, height) * 0.2);
+    if (x >= zoom.x + margin && x <= zoom.x + width - margin && y >= zoom.y + margin && y <= zoom.y + height - margin) return;
+    zoom.x = x - width / 2;
+    zoom.y = y - height / 2;
+    applyTileZoom();
 }
 
 // Every tile of the drawn map by its place, floor too: a step changes the
@@ -306,6 +371,7 @@ function showPosition(kept = true) {
         opened.tiles = indexTiles();
     }
     opened.drawn = rows;
+    keepPlayerInView();
     const steps = `${plural(game.moves, 'move', 'moves')}, ${plural(game.pushes, 'push', 'pushes')}`;
     openedView.counts.textContent = steps;
     const solved = gameSolved(game);
@@ -466,7 +532,7 @@ function setUpZoom(rows) {
 }
 
 function showZoomButtons() {
-    const { zoom } = opened;
+    const zoom = opened.zoom ?? opened.tileZoom;
     const fit = fitScale(zoom, openedView.board);
     openedView.zoomOut.setAttribute('aria-disabled', String(zoom.scale <= fit * 1.001));
     openedView.zoomFit.setAttribute('aria-disabled', String(zoom.scale <= fit * 1.001));
@@ -479,9 +545,15 @@ function showZoomButtons() {
 // what: 'in', 'out', 'fit', 'readable', or a direction to move the view in.
 const PAN_SHARE = 0.25;
 function zoomCommand(what, at) {
-    const { zoom } = opened;
+    const zoom = opened.zoom ?? opened.tileZoom;
     const { board } = openedView;
     if (!zoom) return;
+    // A played map zooms about its player, which stays where it is.
+    if (opened.tileZoom && (what === 'in' || what === 'out') && at === undefined) {
+        const [r, c] = opened.game.player;
+        const rowStep = zoom.hex ? HEX_ROW_STEP : 1;
+        at = { x: (c + (zoom.hex ? 1 : 0.5) - zoom.x) * zoom.scale, y: ((r + 0.5) * rowStep - zoom.y) * zoom.scale };
+    }
     if (what === 'in') zoomBy(zoom, board, ZOOM_STEP, at?.x, at?.y);
     else if (what === 'out') zoomBy(zoom, board, 1 / ZOOM_STEP, at?.x, at?.y);
     else if (what === 'fit') zoom.scale = fitScale(zoom, board);
@@ -489,33 +561,48 @@ function zoomCommand(what, at) {
         const [dr, dc] = gameSteps(false)[what];
         panBy(zoom, board, dc * board.clientWidth * PAN_SHARE, dr * board.clientHeight * PAN_SHARE);
     }
-    drawWholeMap();
+    if (opened.zoom) {
+        drawWholeMap();
+    } else {
+        applyTileZoom();
+        if (what === 'in' || what === 'out') keepPlayerInView();
+    }
 }
 
-function zoomKey(event) {
+// pans: whether the arrows move the view (on a map that is not played).
+function zoomKey(event, pans) {
     if (event.ctrlKey || event.metaKey || event.altKey) return null;
     const key = event.key.toLowerCase();
     if (key === '+' || key === '=') return 'in';
     if (key === '-' || key === '_') return 'out';
     if (key === '0') return 'fit';
-    if (event.target !== openedView.board) return null;
+    if (!pans || event.target !== openedView.board) return null;
     return { arrowup: 'up', arrowdown: 'down', arrowleft: 'left', arrowright: 'right' }[key] ?? null;
 }
 
 // A drag on a zoomed map moves it with the pointer; a double click zooms
 // in where it is.
 let dragging = null;
+// On a played map a pointer that moves less than DRAG_FROM pixels taps.
+const DRAG_FROM = 6;
+let dragged = false;
 openedView.board.addEventListener('pointerdown', (event) => {
-    if (!opened || !opened.zoom || openedView.board.dataset.zoom !== 'in') return;
-    dragging = { x: event.clientX, y: event.clientY, id: event.pointerId };
+    dragged = false;
+    if (!opened || !(opened.zoom || opened.tileZoom) || openedView.board.dataset.zoom !== 'in') return;
+    dragging = { x: event.clientX, y: event.clientY, id: event.pointerId, moved: Boolean(opened.zoom) };
     openedView.board.setPointerCapture(event.pointerId);
 });
 openedView.board.addEventListener('pointermove', (event) => {
-    if (!dragging || event.pointerId !== dragging.id || !opened?.zoom) return;
-    panBy(opened.zoom, openedView.board, dragging.x - event.clientX, dragging.y - event.clientY);
+    const zoom = opened?.zoom ?? opened?.tileZoom;
+    if (!dragging || event.pointerId !== dragging.id || !zoom) return;
+    if (!dragging.moved && Math.hypot(event.clientX - dragging.x, event.clientY - dragging.y) < DRAG_FROM) return;
+    dragging.moved = true;
+    dragged = true;
+    panBy(zoom, openedView.board, dragging.x - event.clientX, dragging.y - event.clientY);
     dragging.x = event.clientX;
     dragging.y = event.clientY;
-    redrawWholeMap();
+    if (opened.zoom) redrawWholeMap();
+    else applyTileZoom();
 });
 for (const type of ['pointerup', 'pointercancel']) {
     openedView.board.addEventListener(type, () => {
@@ -528,6 +615,11 @@ openedView.board.addEventListener('dblclick', (event) => {
     zoomCommand('in', { x: event.clientX - box.left, y: event.clientY - box.top });
 });
 openedView.board.addEventListener('click', (event) => {
+    // The click that ends a drag is no tap.
+    if (dragged) {
+        dragged = false;
+        return;
+    }
     if (opened && opened.game) tapAt(event);
 });
 
@@ -544,7 +636,10 @@ function redrawWholeMap() {
     });
 }
 
-new ResizeObserver(redrawWholeMap).observe(openedView.board);
+new ResizeObserver(() => {
+    redrawWholeMap();
+    if (opened && opened.tileZoom) requestAnimationFrame(() => opened?.tileZoom && applyTileZoom());
+}).observe(openedView.board);
 window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', redrawWholeMap);
 
 // The focus goes round within the dialog (the page behind it is inert).
@@ -579,8 +674,16 @@ document.addEventListener('keydown', (event) => {
         openNeighbour(neighbour);
         return;
     }
+    if (opened.tileZoom && !openedView.zoom.hidden) {
+        const zoomWhat = zoomKey(event, false);
+        if (zoomWhat !== null) {
+            event.preventDefault();
+            zoomCommand(zoomWhat);
+            return;
+        }
+    }
     if (opened.zoom) {
-        const zoomWhat = zoomKey(event);
+        const zoomWhat = zoomKey(event, true);
         if (zoomWhat !== null) {
             event.preventDefault();
             zoomCommand(zoomWhat);
@@ -700,7 +803,8 @@ function fitAbovePad() {
     const pad = openedView.pad.getBoundingClientRect();
     const top = play.getBoundingClientRect().top;
     // The play section's part from its top to the pad's bottom stays in view below the map.
-    const under = pad.bottom - top;
+    const zoomBar = openedView.zoom.hidden ? 0 : openedView.zoom.getBoundingClientRect().height + 8;
+    const under = pad.bottom - top + zoomBar;
     board.style.setProperty('--room-above-pad', `${Math.max(96, dialog.clientHeight - head - gaps - under - 8)}px`);
 }
 

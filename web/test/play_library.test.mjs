@@ -467,6 +467,64 @@ describe('on a phone', () => {
         }));
 });
 
+describe('a played map too small to read whole', () => {
+    test('zooms in on the player, follows it, moves by a drag that takes no step, and still walks by a tap', TIMEOUT, () =>
+        withPage(async ({ page, errors }) => {
+            await page.setViewport({ width: 390, height: 740, isMobile: true, hasTouch: true });
+            await load(page, 'wide.txt', ['Wide', '', 'Sixty-four', ...roomOf(64, 40), ''].join('\n'));
+            await openCard(page, 1);
+            assert.equal(await page.$eval('#opened-zoom', (bar) => bar.hidden), false, 'tiles of 5 pixels offer the zoom');
+            // The part of the map the picture shows, in cells, and where the player stands.
+            const view = () => page.evaluate(() => {
+                const [x, y, width, height] = document.querySelector('#opened-board svg').getAttribute('viewBox')
+                    .split(' ').map(Number);
+                const player = document.querySelector('#opened-board [data-cell="@"]');
+                return { x, y, width, height, zoom: document.querySelector('#opened-board').dataset.zoom,
+                         player: [Number(player.dataset.row), Number(player.dataset.col)] };
+            });
+            const inView = ({ x, y, width, height, player: [r, c] }) =>
+                c >= x && c + 1 <= x + width && r >= y && r + 1 <= y + height;
+            await page.keyboard.press('+');
+            await page.keyboard.press('+');
+            let seen = await view();
+            assert.equal(seen.zoom, 'in');
+            assert.ok(seen.width < 64 && inView(seen), `zoomed in on the player: ${JSON.stringify(seen)}`);
+            for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowDown');
+            for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowRight');
+            seen = await view();
+            assert.deepEqual(seen.player, [38, 41]);
+            assert.ok(inView(seen), `the view followed the player: ${JSON.stringify(seen)}`);
+            assert.equal(await textOf(page, '#opened-counts'), '77 moves, 0 pushes');
+            // A drag moves the view and takes no step.
+            const box = await page.$eval('#opened-board', (b) => {
+                const { x, y, width, height } = b.getBoundingClientRect();
+                return { x: x + width / 2, y: y + height / 2 };
+            });
+            await page.mouse.move(box.x, box.y);
+            await page.mouse.down();
+            await page.mouse.move(box.x + 80, box.y, { steps: 4 });
+            await page.mouse.up();
+            const dragged = await view();
+            assert.ok(dragged.x < seen.x, `the drag moved the view left: ${seen.x} to ${dragged.x}`);
+            assert.equal(await textOf(page, '#opened-counts'), '77 moves, 0 pushes', 'a drag is no tap');
+            // A tap on a cell in view walks there.
+            const { x, y } = await cellPoint(page, 38, 38);
+            await page.touchscreen.tap(x, y);
+            assert.equal(await textOf(page, '#opened-counts'), '80 moves, 0 pushes');
+            await page.screenshot({ path: join(shots, 'phone-zoomed.png') });
+            await page.keyboard.press('0');
+            seen = await view();
+            assert.deepEqual([seen.x, seen.y, seen.width, seen.height, seen.zoom], [0, 0, 64, 40, 'fit']);
+            assert.deepEqual(errors, []);
+        }));
+
+    test('a map whose tiles can be read whole offers no zoom', TIMEOUT, () => withPage(async ({ page }) => {
+        await load(page, 'solutions.txt', solutionSet);
+        await openCard(page, 1);
+        assert.equal(await page.$eval('#opened-zoom', (bar) => bar.hidden), true);
+    }));
+});
+
 describe('looks and reach', () => {
     const showcase = ['Showcase', '', 'Two boxes', 'A comment', ...twoBoxes, `Solution: ${twoBoxesSolution}`, '',
                       'Hexagons', '# # # #', ' # @ $ . #', '# # # #', 'Solution: lurd', ''].join('\n');
