@@ -35,9 +35,22 @@ function markSolvedCards(identity) {
     }
 }
 
-document.getElementById('clear-progress').addEventListener('click', () => {
+// Forgetting is asked twice: a slip of the finger should not lose what a
+// player did over weeks.
+const forget = document.getElementById('clear-progress');
+const forgetSure = document.getElementById('clear-progress-sure');
+forget.addEventListener('click', () => {
+    const asking = forgetSure.hidden;
+    forgetSure.hidden = !asking;
+    forget.setAttribute('aria-expanded', String(asking));
+    if (asking) forgetSure.focus();
+});
+forgetSure.addEventListener('click', () => {
     const count = clearProgress();
     markSolvedCards();
+    forgetSure.hidden = true;
+    forget.setAttribute('aria-expanded', 'false');
+    forget.focus();
     const notice = document.getElementById('notice');
     notice.textContent = count === 0
         ? 'Nothing was kept in this browser.'

@@ -183,8 +183,12 @@ describe('progress kept in this browser', () => {
              assert.equal(await textOf(page, '#opened-counts'), '0 moves, 0 pushes', 'a solved level opens at its start');
              assert.equal(await textOf(page, '#opened-best'), 'Best: 14 moves, 4 pushes.');
              await page.keyboard.press('Escape');
+             // Forgetting is asked twice.
              await page.click('#clear-progress');
+             assert.equal(await page.$eval('[data-puzzle="1"]', (card) => card.dataset.solved), 'true');
+             await page.click('#clear-progress-sure');
              await page.waitForFunction(() => !document.querySelector('[data-puzzle="1"]').dataset.solved);
+             assert.equal(await textOf(page, '#notice'), 'What this browser kept of 1 level was forgotten.');
              assert.equal(await page.evaluate(() => localStorage.length), 0);
              assert.deepEqual(errors, []);
          }));

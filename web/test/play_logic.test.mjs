@@ -19,9 +19,10 @@ vm.runInContext(`function plural(n, one, many) { return n + ' ' + (n === 1 ? one
                 files.map((file) => readFileSync(new URL(`../page/${file}.js`, import.meta.url), 'utf8')).join('\n'),
                 context);
 const exported = vm.runInContext('({ readMoves, writeMoves, judgeSolution, levelFragment, levelOfFragment, levelText, ' +
-                                 'tapSteps, walkTo, newGame, gameStep, gameRows, keepProgress, unfinishedSteps, ' +
+                                 'tapSteps, walkTo, cellAtPoint, HEX_ROW_STEP, HEX_HEIGHT, newGame, gameStep, gameRows, keepProgress, unfinishedSteps, ' +
                                  'readProgress, clearProgress })', context);
-const { readMoves, writeMoves, judgeSolution, levelFragment, levelOfFragment, levelText, tapSteps, newGame, gameStep,
+const { readMoves, writeMoves, judgeSolution, levelFragment, levelOfFragment, levelText, tapSteps, cellAtPoint,
+        HEX_ROW_STEP, HEX_HEIGHT, newGame, gameStep,
         gameRows, keepProgress, unfinishedSteps, readProgress, clearProgress } = exported;
 
 const TIMEOUT = { timeout: 10_000 };
@@ -117,7 +118,7 @@ describe('a level in a link', () => {
         ['runs, floor as -, trailing floor left out, rows split by |',
          { title: 'Two boxes', rows: ['########', '#  .   #', '# $@$ .#', '#      #', '########'], hex: false },
          '#level=Two%20boxes;rows=8#|#2-.3-#|#-$@$-.#|#6-#|8#'],
-        ['a title with ; = and letters past ASCII, no title',
+        ['a title with ; = and letters past ASCII, leading floor',
          { title: 'Ça; a=b', rows: ['  ###', '###@###', '#.*$ #', '#######'], hex: false },
          '#level=%C3%87a%3B%20a%3Db;rows=2-3#|3#@3#|#.*$-#|7#'],
         ['no title, and Hexoban', { title: null, rows: ['# # #', ' # @ $ . #', '# # #'], hex: true },
@@ -182,6 +183,30 @@ describe('a tap on the map', () => {
         const start = ['######', '#@ $ #', '######'];
         const game = newGame(start, factsOf(start), false);
         assert.equal(tapSteps(game, 1, 3), null);
+    });
+});
+
+describe('the cell under a point of the drawn map', () => {
+    test('on squares, the square the point falls in', TIMEOUT, () => {
+        const rows = ['#####', '#@$.#', '#####'];
+        const game = newGame(rows, factsOf(rows), false);
+        // [x, y] in the picture's units, one a square, and the cell.
+        for (const [x, y, cell] of [[2.5, 1.5, [1, 2]], [0.05, 0.05, [0, 0]], [4.9, 2.9, [2, 4]], [3.01, 1.99, [1, 3]]]) {
+            assert.deepEqual({ ...cellAtPoint(game, x, y) }, { row: cell[0], column: cell[1] }, `${x}, ${y}`);
+        }
+    });
+
+    test('on hexagons, the tile whose middle is nearest, in the columns tiles stand in', TIMEOUT, () => {
+        // Tiles two text columns wide; the player's row has them in odd columns, the rows
+        // above and below in even ones.
+        const rows = ['# # # #', ' # @ $ .#', '# # # #'];
+        const game = newGame(rows, factsOf(rows), true);
+        const middle = (r, c) => [c + 1, r * HEX_ROW_STEP + HEX_HEIGHT / 2];
+        for (const [r, c] of [[1, 3], [1, 5], [0, 2], [2, 4], [1, 1]]) {
+            const [x, y] = middle(r, c);
+            assert.deepEqual({ ...cellAtPoint(game, x, y) }, { row: r, column: c }, `the middle of ${r}, ${c}`);
+            assert.deepEqual({ ...cellAtPoint(game, x + 0.6, y) }, { row: r, column: c }, `right of the middle of ${r}, ${c}`);
+        }
     });
 });
 
