@@ -123,9 +123,11 @@ function showFacts() {
 // (drawn and played in hexagons), trioban (drawn as its own variant, which
 // is Trioban), fullRows (a promise of every row of the grid), returnFocus }.
 // card.neighbour(step), when given, opens the puzzle step (1 or -1) from
-// this one among those shown, in the dialog as it stands, and is null
-// when there is none; card.solution is the set's "Solution:" text or null,
-// card.levelText a promise of the puzzle's text as it stands in the set.
+// this one among those shown, in the dialog as it stands (card.replacing),
+// where card.hasNeighbour(step) says there is one; card.solution is the
+// set's "Solution:" text or null; card.levelText() gives a promise of the
+// puzzle's text as it stands in the set; card.onSolved(identity) is told
+// of each solve, for the cards' marks.
 function openPuzzle(card) {
     // The page behind a modal dialog is inert: nothing opens a second one,
     // but the next or previous puzzle takes this one's place.
