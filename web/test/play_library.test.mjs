@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 import { axeViolations, chooseFile, fileUrl, join, nextFrames, scratchDir, settled, sharedBrowser, webBuild,
-         withOpenPage, writtenFile } from './harness.mjs';
+         withOpenPage, writtenFile } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 const TIMEOUT = { timeout: 120_000 };
