@@ -25,9 +25,11 @@ quote = '$(subst ','\'',$(1))'
 # commit are the same byte for byte; outside git, from the changelog's date.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
   date -d "$$(sed -n 's/^ -- .*>  //p' packaging/debian/changelog | head -n 1)" +%s)
+# Every build is configured from a preset of CMakePresets.json, which holds
+# its settings; the folder stays the one named here, so that each can be
+# moved (BUILD_DIR=...) and given more (CMAKE_FLAGS=...).
 # The folder of `make run`, `make install-check` and `make man-check`.
-configure_run = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF \
-  -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+configure_run = cmake --preset tool -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
@@ -62,16 +64,14 @@ test-build:
 	  if grep -q cratewise-gtest-missing $(TEST_DIR)/gtest-probe.log; then \
 	    echo "make test needs GoogleTest: apt-get install libgtest-dev (as root, or with sudo)"; \
 	  else cat $(TEST_DIR)/gtest-probe.log; fi; exit 1; }
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_REQUIRE_TESTS=ON \
-	  -DCRATEWISE_WERROR=ON $(CMAKE_FLAGS)
+	cmake --preset test -B $(TEST_DIR) $(CMAKE_FLAGS)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: test-build
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 sanitize:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCRATEWISE_SANITIZE=ON \
-	  -DCRATEWISE_REQUIRE_TESTS=ON -DCRATEWISE_WERROR=ON
+	cmake --preset sanitize -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
@@ -83,8 +83,7 @@ valgrind: test-build
 	  ctest --test-dir $(TEST_DIR) -L e2e --no-tests=error --output-on-failure -j $(JOBS)
 
 fuzz:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCRATEWISE_FUZZ=ON -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_WERROR=ON
+	cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Runs each fuzzer for FUZZ_SECONDS, seeded with the test fixtures; new
@@ -99,9 +98,7 @@ fuzz-gate-check: fuzz
 
 # cratewise.exe for 64-bit Windows, cross-compiled with MinGW-w64.
 windows:
-	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF \
-	  -DCRATEWISE_WERROR=ON
+	cmake --preset windows -B $(WINDOWS_DIR)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # The end-to-end tests again, side by side, with every run of the tool being
@@ -124,9 +121,7 @@ test-m32:
 	  -DCMAKE_INSTALL_PREFIX=$(abspath $(M32_DIR))/googletest
 	cmake --build $(M32_DIR)/googletest-build -j $(JOBS)
 	cmake --install $(M32_DIR)/googletest-build >/dev/null
-	cmake -S . -B $(M32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_PREFIX_PATH=$(abspath $(M32_DIR))/googletest -DCRATEWISE_REQUIRE_TESTS=ON \
-	  -DCRATEWISE_WERROR=ON -DCRATEWISE_BUILD_BENCH=OFF
+	cmake --preset m32 -B $(M32_DIR) -DCMAKE_PREFIX_PATH=$(abspath $(M32_DIR))/googletest
 	cmake --build $(M32_DIR) -j $(JOBS)
 	ctest --test-dir $(M32_DIR) --output-on-failure -j $(JOBS)
 
@@ -162,8 +157,7 @@ plain-check:
 
 # The Debian packages in $(PACKAGE_DIR), built for /usr.
 package:
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCRATEWISE_BUILD_TESTS=OFF -DCRATEWISE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --preset package -B $(PACKAGE_DIR) $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	rm -f $(PACKAGE_DIR)/*.deb
 	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack
@@ -225,8 +219,7 @@ windows-package: windows
 # built under the build folder and timed side by side with this tree.
 BASELINE ?=
 bench:
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_BUILD_TESTS=OFF \
-	  -DCRATEWISE_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --preset bench -B $(BENCH_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/analysis.sh $(BENCH_DIR)
 ifneq ($(BASELINE),)
@@ -246,7 +239,7 @@ web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 web: web/node_modules/.package-lock.json
-	$(web_env) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEWISE_WERROR=ON
+	$(web_env) emcmake cmake --preset web -B $(WEB_DIR)
 	$(web_env) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # The library's tests in WebAssembly under Node, then the page in Chromium

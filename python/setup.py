@@ -52,14 +52,9 @@ def configure_library():
     it is written, and writes it alone into version.txt of the build.
     """
     build = cmake_build_dir()
-    run([
-        "cmake", "-S", str(source_dir()), "-B", str(build),
-        "-DCMAKE_BUILD_TYPE=Release",
-        "-DCRATEWISE_BUILD_TESTS=OFF",
-        "-DCRATEWISE_BUILD_BENCH=OFF",
-        "-DCRATEWISE_SHARED_LIBRARY=OFF",
-        "-DCMAKE_POSITION_INDEPENDENT_CODE=ON",
-    ])
+    # The settings are the "python" preset's, in the repository's
+    # CMakePresets.json.
+    run(["cmake", "--preset", "python", "-S", str(source_dir()), "-B", str(build)])
     return (build / "version.txt").read_text(encoding="utf-8").strip()
 
 

@@ -6,7 +6,8 @@ testing/gen, the facts oracle testing/facts (what the C++ library says of a
 file) and the static library; and, compiled here against that library and
 <cratewise/collection.h>, touch_rows (the C++ timing of python/bench.py).
 
-The build goes to CRATEWISE_NATIVE_BUILD_DIR, by default python/build-native.
+The build is the one setup.py makes for the extension (the "python" preset
+of CMakePresets.json, in python/build/cmake), or CRATEWISE_NATIVE_BUILD_DIR.
 """
 
 import os
@@ -42,11 +43,10 @@ def _compiler(build_dir):
 def build(build_dir=None):
     """Builds what is missing or out of date and returns the Programs."""
     build_dir = Path(
-        build_dir or os.environ.get("CRATEWISE_NATIVE_BUILD_DIR") or HERE.parent / "build-native"
+        build_dir or os.environ.get("CRATEWISE_NATIVE_BUILD_DIR") or HERE.parent / "build" / "cmake"
     ).resolve()
     programs = Programs(build_dir)
-    _run(["cmake", "-S", str(SOURCE_DIR), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
-          "-DCRATEWISE_BUILD_TESTS=OFF", "-DCRATEWISE_BUILD_BENCH=ON"])
+    _run(["cmake", "--preset", "python", "-S", str(SOURCE_DIR), "-B", str(build_dir)])
     _run(["cmake", "--build", str(build_dir), "-j", str(os.cpu_count() or 2), "--target",
           "cratewise", "gen", "facts", "cratewise_library"])
     programs.touch_rows.parent.mkdir(exist_ok=True)
