@@ -24,7 +24,7 @@ quote = '$(subst ','\'',$(1))'
 # Package files take their times from the commit, so that two builds of one
 # commit are the same byte for byte; outside git, from the changelog's date.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
-  date -d "$$(sed -n 's/^ -- .*>  //p' packaging/debian/changelog | head -n 1)" +%s)
+  date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -n 1)" +%s)
 # Every build is configured from a preset of CMakePresets.json, which holds
 # its settings; the folder stays the one named here, so that each can be
 # moved (BUILD_DIR=...) and given more (CMAKE_FLAGS=...).
@@ -155,23 +155,17 @@ plain-check:
 	test ! -e build-plain-test/CMakeCache.txt
 	rm -rf build-plain.log build-plain-test
 
-# The Debian packages in $(PACKAGE_DIR), built for /usr.
+# The Debian packages in $(PACKAGE_DIR), built by dpkg-buildpackage from
+# debian/ in a copy of the checkout there (packaging/debian_packages.sh).
 package:
-	cmake --preset package -B $(PACKAGE_DIR) $(CMAKE_FLAGS)
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	rm -f $(PACKAGE_DIR)/*.deb
-	cd $(PACKAGE_DIR) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack
-	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) bash packaging/python_package.sh $(PACKAGE_DIR)
-	ls $(PACKAGE_DIR)/*.deb
+	bash packaging/debian_packages.sh $(PACKAGE_DIR) $(JOBS)
 
-# Each package under lintian, where any error or warning fails; their
-# contents; and a second build of the same commit in another folder, which
+# The packages under lintian, where any error or warning fails; their
+# contents; and a second build of the same source in another folder, which
 # must give the same packages byte for byte.
 package-check: package
-	lintian --fail-on error,warning $(PACKAGE_DIR)/cratewise_*_amd64.deb \
-	  $(PACKAGE_DIR)/libcratewise[0-9]*_*_amd64.deb $(PACKAGE_DIR)/libcratewise-dev_*_amd64.deb
+	lintian --fail-on error,warning $(PACKAGE_DIR)/cratewise_*_amd64.changes
 	bash packaging/check_contents.sh $(PACKAGE_DIR)
-	bash packaging/python_package.sh --check $(PACKAGE_DIR)
 	rm -rf $(PACKAGE_DIR)-again
 	$(MAKE) --no-print-directory package PACKAGE_DIR=$(PACKAGE_DIR)-again >/dev/null
 	for deb in $(PACKAGE_DIR)/*.deb; do \

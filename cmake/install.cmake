@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts where, and the Debian package made from it.
+# What `cmake --install` puts where; debian/ makes the Debian packages of it.
 include(CMakePackageConfigHelpers)
 
-# The tool: what the Debian package holds.
+# The tool.
 install(TARGETS cratewise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 # The man page goes in compressed, as Debian policy asks.
 set(cratewise_man_gz ${CMAKE_CURRENT_BINARY_DIR}/cratewise.1.gz)
@@ -62,5 +62,3 @@ endif()
 configure_file(cmake/cratewise.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cratewise.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cratewise.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
-
-include(cmake/debian_package.cmake)

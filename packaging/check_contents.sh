@@ -4,16 +4,20 @@
 # files and links of each (folders aside) against the lists below. The
 # library's package, its files, its shlibs line and the development
 # package's dependency all carry the ABI number of CMakeLists.txt. No
-# package names a homepage, as the project has none.
+# package names a homepage, as the project has none. The Python package
+# depends on the interpreter it was built for, carries the library inside
+# its extension (no libcratewise), and unpacked, splits a fixture as the
+# tool does.
 #
 #   packaging/check_contents.sh PACKAGE_DIR
 set -euo pipefail
 dir=${1:?usage: packaging/check_contents.sh PACKAGE_DIR}
 lib=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-version=$(sed -n '1s/^cratewise (\([^)]*\)).*/\1/p' "$(dirname "$0")/debian/changelog")
+root=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n '1s/^cratewise (\([^)]*\)).*/\1/p' "$root/debian/changelog")
 # The ABI number, from the one line of CMakeLists.txt that sets it: the N of
 # libcratewise.so.N and of the package libcratewiseN.
-abi=$(sed -n 's/^set(CRATEWISE_SOVERSION \([0-9]\{1,\}\))$/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+abi=$(sed -n 's/^set(CRATEWISE_SOVERSION \([0-9]\{1,\}\))$/\1/p' "$root/CMakeLists.txt")
 if [ -z "$version" ] || [ "$(wc -w <<<"$abi")" -ne 1 ]; then
   echo "no version in the changelog's first line, or not one set(CRATEWISE_SOVERSION N) line"
   exit 1
@@ -41,6 +45,20 @@ usr/include/cratewise/version.h
 usr/share/doc/libcratewise-dev/changelog.gz
 usr/share/doc/libcratewise-dev/copyright
 usr/share/man/man3/cratewise.3.gz"
+# The Python package for Debian's python3, as pybuild installs it.
+python=/usr/bin/python3
+suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+site=usr/lib/python3/dist-packages
+expected_python3_cratewise="$site/cratewise-$version.dist-info/METADATA
+$site/cratewise-$version.dist-info/RECORD
+$site/cratewise-$version.dist-info/WHEEL
+$site/cratewise-$version.dist-info/top_level.txt
+$site/cratewise/__init__.py
+$site/cratewise/__init__.pyi
+$site/cratewise/_cratewise$suffix
+$site/cratewise/py.typed
+usr/share/doc/python3-cratewise/changelog.gz
+usr/share/doc/python3-cratewise/copyright"
 
 status=0
 check() {
@@ -57,6 +75,7 @@ check() {
 check cratewise "$expected_cratewise"
 check "libcratewise$abi" "$expected_runtime"
 check libcratewise-dev "$expected_libcratewise_dev"
+check python3-cratewise "$expected_python3_cratewise"
 # The development package needs the library it links to, at this version.
 depends=$(dpkg-deb --field "$dir/libcratewise-dev_${version}_amd64.deb" Depends)
 if [ "$depends" != "libcratewise$abi (= $version)" ]; then
@@ -71,12 +90,41 @@ if [ "$shlibs" != "libcratewise $abi libcratewise$abi (>= $version)" ]; then
   status=1
 fi
 # The project has no web site, so no package names one.
-for package in cratewise "libcratewise$abi" libcratewise-dev; do
+for package in cratewise "libcratewise$abi" libcratewise-dev python3-cratewise; do
   homepage=$(dpkg-deb --field "$dir/${package}_${version}_amd64.deb" Homepage)
   if [ -n "$homepage" ]; then
     echo "$package names a homepage: $homepage"
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "package contents: each of the three holds exactly its files"
+
+# The Python package needs the interpreter it was built for, and the C++
+# runtime its extension links.
+deb="$dir/python3-cratewise_${version}_amd64.deb"
+py_version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+py_next=$("$python" -c 'import sys; print("%d.%d" % (sys.version_info[0], sys.version_info[1] + 1))')
+depends=$(dpkg-deb --field "$deb" Depends)
+for needed in "python3 (>= $py_version~)" "python3 (<< $py_next)" "libstdc++6"; do
+  if [[ ", $depends," != *", $needed"[,\ ]* ]]; then
+    echo "python3-cratewise depends on '$depends', without $needed"
+    status=1
+  fi
+done
+# Unpacked, it must import from its own folder, link no libcratewise and
+# split a fixture into exactly the fixture's files.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb --extract "$deb" "$work/root"
+if ldd "$work/root/$site/cratewise/_cratewise$suffix" | grep -q libcratewise; then
+  echo "the Python extension links a shared libcratewise"
+  status=1
+fi
+cp "$root/tests/fixtures/crlf_set/input.txt" "$work/crlf_set.txt"
+(cd "$work" && PYTHONPATH="$work/root/$site" "$python" -c '
+import sys, cratewise
+assert cratewise.__file__.startswith(sys.argv[1]), cratewise.__file__
+cratewise.load("crlf_set.txt").write("out")' "$work/root") || status=1
+diff -r "$root/tests/fixtures/crlf_set/expected" "$work/out" || status=1
+[ $status -eq 0 ] && echo "package contents: each of the four holds exactly its files;" \
+  "python3-cratewise splits as the tool does"
 exit $status

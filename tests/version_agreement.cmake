@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Every place that shows the version must show the project's own, read here
 # from the project() line itself: the library's header, the tool's banner,
-# the man page, the Debian changelog, cratewise.pc, the CMake package, the
-# Debian packages and the README. The same for the shared library's ABI
-# number, from the set(CRATEWISE_SOVERSION N) line: the runtime package's
-# name, the development package's dependency, and every libcratewiseN and
-# libcratewise.so.N the README names. Any one of them edited alone fails this.
+# the man page, the Debian changelog, cratewise.pc, the CMake package and
+# the README. The same for the shared library's ABI number, from the
+# set(CRATEWISE_SOVERSION N) line: the runtime package's name in
+# debian/control, the development package's dependency there, and every
+# libcratewiseN and libcratewise.so.N the README names. Any one of them edited alone fails this.
 #
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DTOOL=... -P version_agreement.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -53,7 +53,7 @@ expect("the tool's banner" "${usage}" "^Cratewise: v([^ ]*) " "${release}")
 file(READ "${BUILD_DIR}/cratewise.1" man_page)
 expect("the man page" "${man_page}" "\n\\.TH CRATEWISE 1 [^ ]+ \"Cratewise ([^\"]*)\"" "${release}")
 
-file(READ "${SOURCE_DIR}/packaging/debian/changelog" changelog)
+file(READ "${SOURCE_DIR}/debian/changelog" changelog)
 expect("the Debian changelog" "${changelog}" "^cratewise \\(([^)]*)\\)" "${version}")
 
 file(READ "${BUILD_DIR}/cratewise.pc" pc)
@@ -62,14 +62,13 @@ expect("cratewise.pc" "${pc}" "\nVersion: ([^\n]*)\n" "${version}")
 file(READ "${BUILD_DIR}/CratewiseConfigVersion.cmake" package_version)
 expect("the CMake package" "${package_version}" "set\\(PACKAGE_VERSION \"([^\"]*)\"\\)" "${version}")
 
-file(READ "${BUILD_DIR}/CPackConfig.cmake" cpack)
-expect("the Debian packages" "${cpack}" "set\\(CPACK_PACKAGE_VERSION \"([^\"]*)\"\\)" "${version}")
-if(cpack MATCHES "CPACK_DEBIAN_RUNTIME_PACKAGE_NAME")
-  expect("the runtime package" "${cpack}"
-    "set\\(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME \"libcratewise([^\"]*)\"\\)" "${abi}")
-  expect("the development package's dependency" "${cpack}"
-    "set\\(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS \"([^\"]*)\"\\)" "libcratewise${abi} (= ${version})")
-endif()
+# The Debian source package: the runtime package is named after the ABI
+# number, and the development package needs it at the same version.
+file(READ "${SOURCE_DIR}/debian/control" control)
+expect("the runtime package" "${control}" "\nPackage: libcratewise([0-9]+)\n" "${abi}")
+string(REGEX MATCH "\nPackage: libcratewise-dev\n[^\n]*(\n[^\n]+)*" dev_paragraph "${control}")
+expect("the development package's dependency" "${dev_paragraph}" "\nDepends: ([^,\n]*)"
+  "libcratewise${abi} (= \${binary:Version})")
 
 # The README names the package files and the version to ask CMake for.
 file(READ "${SOURCE_DIR}/README.md" readme)
