@@ -21,8 +21,9 @@ EXT ?=
 # FILE and EXT reach the shell in single quotes, so spaces and other
 # characters in them stay as they are.
 quote = '$(subst ','\'',$(1))'
-# Package files take their times from the commit, so that two builds of one
-# commit are the same byte for byte; outside git, from the changelog's date.
+# The Windows zip's files take their times from the commit, so that two
+# builds of one commit are the same byte for byte; outside git, from the
+# changelog's date. (The Debian packages take the changelog's date.)
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
   date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -n 1)" +%s)
 # Every build is configured from a preset of CMakePresets.json, which holds
