@@ -173,53 +173,73 @@ std::uint64_t row_bytes(const TurnRow& row, int group) {
            (kSpread[player] & 0x6060606060606060u) ^ (kSpread[player & goals] & 0x6565656565656565u);
 }
 
-// The best turn's text to `put`, as words of up to 8 bytes, byte 0 first,
-// with how many: each row's cells up to its last that is no space, a line
-// feed between rows. A turn whose rows are the cut's columns is read a cell
-// at a time, which costs what gathering its columns into rows would and no
-// more.
-template <typename Put>
-void read_best(BitRowTurns& turns, Put put) {
+// The most bytes write_best writes: each row's cells and its line feed,
+// and room for the whole word of the last 8 bytes written.
+std::size_t most_text_bytes(const BitRowTurns& turns) {
+    return rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1) + 8;
+}
+
+// The cut's cells as the bytes of its text, a row of kMatrixStride bytes
+// for each row of the cut, read down its columns by the turns whose rows
+// are the cut's columns.
+constexpr std::size_t kMatrixStride = 64;
+
+// The best turn's text into out (most_text_bytes of room); returns its
+// length. Each row's cells up to its last that is no space, a line feed
+// between rows. A turn whose rows are the cut's rows is written 8 cells a
+// word. One whose rows are the cut's columns is read down a matrix of the
+// cut's bytes, made 8 cells a word too: a byte each, where reading each
+// cell off the rows of bits costs a dozen operations.
+// `out` takes the text: out.word(bytes, count) its next `count` bytes, byte
+// 0 first, out.byte(byte) one. It is returned, so that what it keeps (the
+// hash, above all) stays in a register while the text is read, where a
+// reference to it would pass it through memory at every row.
+template <typename Out>
+Out read_best(BitRowTurns& turns, Out out) {
     const int t = turns.best;
     const std::size_t rows = rows_of_turn(turns, t);
     if ((t & 4) == 0) {
         for (std::size_t i = 0; i < rows; ++i) {
-            if (i > 0) put(std::uint64_t{'\n'}, 1);
+            if (i > 0) out.byte('\n');
             const TurnRow row = turn_row(turns, t, i);
             const int end = 64 - std::countl_zero(row.walls | row.boxes | row.goals | row.player);
             for (int group = 0; 8 * group < end; ++group) {
-                put(row_bytes(row, group), std::min(8, end - 8 * group));
+                out.word(row_bytes(row, group), std::min(8, end - 8 * group));
             }
         }
-        return;
+        return out;
     }
     const bool lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
-    const std::size_t height = turns.height;
-    for (std::size_t i = 0; i < rows; ++i) {
-        if (i > 0) put(std::uint64_t{'\n'}, 1);
-        const std::size_t column = lines_back ? turns.width - 1 - i : i;
-        // The row ends at the last cell that is no space, looked for from
-        // its far end.
-        std::size_t end = height;
-        auto cut_row = [&](std::size_t j) { return along_back ? height - 1 - j : j; };
-        while (end > 0) {
-            const std::size_t r = cut_row(end - 1);
-            if ((((turns.walls[r] | turns.boxes[r] | turns.goals[r] | turns.players[r]) >> column) & 1u) != 0) {
-                break;
-            }
-            if (i == turns.player_row[t] && end - 1 == turns.player_column[t]) break;
-            --end;
-        }
-        for (std::size_t j = 0; j < end; ++j) {
-            const std::size_t r = cut_row(j);
-            TurnRow cell;
-            cell.walls = turns.walls[r] >> column;
-            cell.boxes = turns.boxes[r] >> column;
-            cell.goals = turns.goals[r] >> column;
-            cell.player = (turns.players[r] >> column) | (i == turns.player_row[t] && j == turns.player_column[t]);
-            put(std::uint64_t{cell_byte(cell, 0)}, 1);
+    const std::size_t height = turns.height, width = turns.width;
+    unsigned char matrix[BitRowTurns::kMostRows * kMatrixStride];
+    for (std::size_t r = 0; r < height; ++r) {
+        const TurnRow row{turns.walls[r], turns.boxes[r], turns.goals[r], turns.players[r]};
+        unsigned char* bytes = matrix + r * kMatrixStride;
+        for (std::size_t group = 0; 8 * group < width; ++group) {
+            const std::uint64_t word = row_bytes(row, static_cast<int>(group));
+            for (int k = 0; k < 8; ++k) bytes[8 * group + static_cast<std::size_t>(k)] = static_cast<unsigned char>(word >> (8 * k));
         }
     }
+    if (turns.player_row[t] != SIZE_MAX) {
+        const std::size_t column = lines_back ? width - 1 - turns.player_row[t] : turns.player_row[t];
+        const std::size_t row = along_back ? height - 1 - turns.player_column[t] : turns.player_column[t];
+        unsigned char& cell = matrix[row * kMatrixStride + column];
+        cell = cell == '.' ? '+' : '@';
+    }
+    // Cell j of a text row, down the cut's column or up it.
+    const std::ptrdiff_t step = along_back ? -static_cast<std::ptrdiff_t>(kMatrixStride)
+                                           : static_cast<std::ptrdiff_t>(kMatrixStride);
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (i > 0) out.byte('\n');
+        const std::size_t column = lines_back ? width - 1 - i : i;
+        const unsigned char* first = matrix + (along_back ? (height - 1) * kMatrixStride : 0) + column;
+        // The row ends at the last cell that is no space, looked for from
+        // its far end.
+        std::ptrdiff_t end = static_cast<std::ptrdiff_t>(height);
+        while (end > 0 && first[(end - 1) * step] == ' ') --end;
+        for (std::ptrdiff_t j = 0; j < end; ++j) out.byte(first[j * step]);
+    }
+    return out;
 }
 
 }  // namespace
@@ -340,29 +360,37 @@ bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
     return true;
 }
 
-std::uint64_t bit_row_identity(BitRowTurns& turns) {
+namespace {
+
+// The text's bytes into a hash.
+struct HashOut {
     std::uint64_t hash = kFnvOffsetBasis;
-    read_best(turns, [&](std::uint64_t bytes, int count) {
-        for (int k = 0; k < count; ++k, bytes >>= 8) {
-            hash ^= bytes & 0xffu;
-            hash *= kFnvPrime;
-        }
-    });
-    return hash;
-}
+    void word(std::uint64_t bytes, int count) {
+        for (int k = 0; k < count; ++k, bytes >>= 8) hash = (hash ^ (bytes & 0xffu)) * kFnvPrime;
+    }
+    void byte(unsigned char b) { hash = (hash ^ b) * kFnvPrime; }
+};
+
+// The text's bytes into a buffer, with room for the whole word of the
+// last 8 bytes written.
+struct TextOut {
+    char* text;
+    std::size_t at = 0;
+    void word(std::uint64_t bytes, int count) {
+        for (int k = 0; k < 8; ++k) text[at + static_cast<std::size_t>(k)] = static_cast<char>(bytes >> (8 * k));
+        at += static_cast<std::size_t>(count);
+    }
+    void byte(unsigned char b) { text[at++] = static_cast<char>(b); }
+};
+
+}  // namespace
+
+std::uint64_t bit_row_identity(BitRowTurns& turns) { return read_best(turns, HashOut{}).hash; }
 
 void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
-    // Each row's cells and its line feed, and room for the whole word of
-    // the last 8 bytes written.
-    const std::size_t most = rows_of_turn(turns, turns.best) * (std::max(turns.height, turns.width) + 1) + 8;
+    const std::size_t most = most_text_bytes(turns);
     if (text.size() < most) text.resize(most);
-    std::size_t at = 0;
-    char* out = text.data();
-    read_best(turns, [&](std::uint64_t bytes, int count) {
-        for (int k = 0; k < 8; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<char>(bytes >> (8 * k));
-        at += static_cast<std::size_t>(count);
-    });
-    length = at;
+    length = read_best(turns, TextOut{text.data()}).at;
 }
 
 }  // namespace cratewise
