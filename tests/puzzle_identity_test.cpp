@@ -83,6 +83,14 @@ const std::vector<CanonicalCase>& canonical_cases() {
          {},
          " ###\n#@ #\n# $#\n# .#\n####",
          false},
+        // Turned upright, the columns read as rows: from the right, "$"
+        // (0x24) comes before the player on its goal, "+" (0x2b), which
+        // that turn places too.
+        {"upright, the player on a goal", "####\n#+$#\n####\n", {}, "###\n#$#\n#+#\n###", false},
+        // Two players stand where they are, one on a goal: upright, "+"
+        // before "@" (0x40).
+        {"upright, two players as they stand", "####\n#+@#\n####\n", {}, "###\n#+#\n#@#\n###",
+         true},
         // "$" (0x24) before "." (0x2e).
         {"no player: as it stands", "####\n#$.#\n####\n", {}, "###\n#$#\n#.#\n###", true},
         {"two players: as it stands", "#####\n#@ @#\n#####\n", {}, "###\n#@#\n# #\n#@#\n###", true},
