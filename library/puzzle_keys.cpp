@@ -30,6 +30,8 @@
 // decoded, and a byte above 0x7F is never taken for a letter.
 #include "puzzle_keys.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "line_cut.h"
@@ -58,9 +60,22 @@ constexpr KeySpelling kKeys[] = {
     {CRATEWISE_KEY_SOLUTION, "Solution"},
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Which bytes, in any case, are the first letter of a key of kKeys.
+constexpr std::array<bool, 256> kKeyStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const KeySpelling& spelling : kKeys) {
+        const char first = folded(spelling.name[0]);
+        starts[static_cast<unsigned char>(first)] = true;
+        starts[static_cast<unsigned char>(first - 'a' + 'A')] = true;
+    }
+    return starts;
+}();
+
+bool starts_some_key(char c) { return kKeyStarts[static_cast<unsigned char>(c)]; }
 
 bool is_move(char c) {
     return std::string_view("lurdLURD0123456789()[]{}").find(c) != std::string_view::npos;
@@ -122,6 +137,9 @@ Item read_item(const char* data, std::size_t length, std::size_t at, std::size_t
     item.body_end = line.body_end;
     item.next = line.end;
     const std::size_t start = skip_blanks(data, at, line.body_end);
+    // Most lines of a part are solutions' moves, comments or titles: a
+    // line whose first byte starts no key is none, whatever follows.
+    if (start == line.body_end || !starts_some_key(data[start])) return item;
     std::size_t after = 0;
     for (const KeySpelling& spelling : kKeys) {
         if (starts_with_key(data, start, line.body_end, spelling.name, after)) {
@@ -159,34 +177,91 @@ Item read_item(const char* data, std::size_t length, std::size_t at, std::size_t
     return item;
 }
 
-// Reads the puzzle's lines from at, a line start inside it, above the map
-// and then below it, and hands each item to visit with the line it starts
-// on, until visit returns true. Only the part above the map when
-// above_only. True when visit stopped the walk.
-template <class Visit>
-bool walk(const cratewise_collection& set, const PuzzleBounds& p, std::size_t at, bool above_only,
-          Visit visit) {
-    auto read = [&](std::size_t from, std::size_t part_end) {
-        while (from < part_end) {
-            const Item item = read_item(set.data, set.length, from, part_end);
-            if (visit(item, from)) return true;
-            from = item.next;
+// The first line of each key of one puzzle, and its first line of text
+// above the map, read in one walk over its lines: its title, its author and
+// its variant's "Game:" are asked one after the other, and each would
+// otherwise read the same lines again. The walk goes only as far as the
+// questions asked so far need, so a key near the top costs no more than
+// reading up to it did. Told apart by the collection's serial and the
+// puzzle's start.
+class KeyScan {
+  public:
+    // The scan of puzzle p, started afresh unless p is the last puzzle this
+    // thread read.
+    static KeyScan& of(const cratewise_collection& set, const PuzzleBounds& p) {
+        thread_local KeyScan last;
+        if (last.serial_ != set.serial || last.begin_ != p.begin) {
+            last = KeyScan();
+            last.serial_ = set.serial;
+            last.begin_ = p.begin;
+            last.at_ = p.begin;
         }
-        return false;
-    };
-    if (at < p.map_begin && read(at, p.map_begin)) return true;
-    if (above_only) return false;
-    return read(at < p.map_end ? p.map_end : at, p.end);
-}
+        return last;
+    }
 
-bool first_of(const cratewise_collection& set, const PuzzleBounds& p, std::size_t at, int wanted,
-              FoundKey& found) {
-    return walk(set, p, at, false, [&](const Item& item, std::size_t line) {
-        if (item.key == 0 || (wanted != 0 && item.key != wanted)) return false;
-        found = {static_cast<cratewise_key>(item.key), line, item.value_begin, item.value_end};
+    // The puzzle's first line of key; false when it has none.
+    bool first(const cratewise_collection& set, const PuzzleBounds& p, cratewise_key key,
+               FoundKey& found) {
+        const std::size_t k = static_cast<std::size_t>(key);
+        while (!seen_[k] && read_on(set, p)) {
+        }
+        if (!seen_[k]) return false;
+        found = first_[k];
         return true;
-    });
-}
+    }
+
+    // The first line above the map that is no key line and taken by none,
+    // with something left once trimmed as a title line is (see puzzle_title).
+    bool text_line(const cratewise_collection& set, const PuzzleBounds& p, std::size_t& begin,
+                   std::size_t& end) {
+        while (!text_seen_ && at_ < p.map_begin && read_on(set, p)) {
+        }
+        if (!text_seen_) return false;
+        begin = text_begin_, end = text_end_;
+        return true;
+    }
+
+  private:
+    // Reads the next item of the puzzle's lines, above the map and then
+    // below it, and notes what it is the first of; false when none is left.
+    bool read_on(const cratewise_collection& set, const PuzzleBounds& p) {
+        if (at_ >= p.map_begin && at_ < p.map_end) at_ = p.map_end;
+        if (at_ >= p.end) return false;
+        const bool above = at_ < p.map_begin;
+        const Item item = read_item(set.data, set.length, at_, above ? p.map_begin : p.end);
+        if (item.key != 0) {
+            const std::size_t k = static_cast<std::size_t>(item.key);
+            if (!seen_[k]) {
+                seen_[k] = true;
+                first_[k] = {static_cast<cratewise_key>(item.key), at_, item.value_begin,
+                             item.value_end};
+            }
+        } else if (above && !text_seen_) {
+            const char* data = set.data;
+            std::size_t first = skip_blanks(data, at_, item.body_end);
+            if (first < item.body_end && data[first] == ';') {
+                first = skip_blanks(data, first + 1, item.body_end);
+            }
+            const std::size_t last = trim_blanks(data, first, item.body_end);
+            if (first != last) {
+                text_seen_ = true;
+                text_begin_ = first, text_end_ = last;
+            }
+        }
+        at_ = item.next;
+        return true;
+    }
+
+    static constexpr std::size_t kSlots = CRATEWISE_KEY_SOLUTION + 1;
+
+    std::uint64_t serial_ = 0;  // 0: nothing kept (no collection has it)
+    std::size_t begin_ = 0;
+    std::size_t at_ = 0;  // the next line to read
+    std::array<bool, kSlots> seen_{};
+    std::array<FoundKey, kSlots> first_{};
+    bool text_seen_ = false;
+    std::size_t text_begin_ = 0, text_end_ = 0;
+};
 
 }  // namespace
 
@@ -206,34 +281,38 @@ bool next_key_line(const cratewise_collection& set, const PuzzleBounds& p, std::
                  ? position
                  : line_at(set.data, set.length, position).end;
     }
-    return first_of(set, p, at, 0, found);
+    // Read from where the caller says, so not the scan of the first lines.
+    const auto read = [&](std::size_t from, std::size_t part_end) {
+        while (from < part_end) {
+            const Item item = read_item(set.data, set.length, from, part_end);
+            if (item.key != 0) {
+                found = {static_cast<cratewise_key>(item.key), from, item.value_begin,
+                         item.value_end};
+                return true;
+            }
+            from = item.next;
+        }
+        return false;
+    };
+    if (at < p.map_begin && read(at, p.map_begin)) return true;
+    return read(at < p.map_end ? p.map_end : at, p.end);
 }
 
 bool find_key_line(const cratewise_collection& set, const PuzzleBounds& p, cratewise_key key,
                    FoundKey& found) {
     if (!key_name(key)) return false;
-    return first_of(set, p, p.begin, key, found);
+    return KeyScan::of(set, p).first(set, p, key, found);
 }
 
 bool puzzle_title(const cratewise_collection& set, const PuzzleBounds& p, std::size_t& begin,
                   std::size_t& end) {
+    KeyScan& scan = KeyScan::of(set, p);
     FoundKey title;
-    if (find_key_line(set, p, CRATEWISE_KEY_TITLE, title)) {
+    if (scan.first(set, p, CRATEWISE_KEY_TITLE, title)) {
         begin = title.value_begin, end = title.value_end;
         return true;
     }
-    const char* data = set.data;
-    return walk(set, p, p.begin, true, [&](const Item& item, std::size_t line) {
-        if (item.key != 0) return false;
-        std::size_t first = skip_blanks(data, line, item.body_end);
-        if (first < item.body_end && data[first] == ';') {
-            first = skip_blanks(data, first + 1, item.body_end);
-        }
-        const std::size_t last = trim_blanks(data, first, item.body_end);
-        if (first == last) return false;
-        begin = first, end = last;
-        return true;
-    });
+    return scan.text_line(set, p, begin, end);
 }
 
 }  // namespace cratewise

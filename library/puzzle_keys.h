@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a puzzle says of itself in the common text format's key lines
 // ("Title: ...", "Author: ...") and the title and author that follow from
-// them. Worked out from the text each time it is asked for: a split that
-// never asks pays nothing, and a collection keeps nothing for it.
+// them. Worked out from the text when it is asked for: a split that never
+// asks pays nothing, and a collection keeps nothing for it (a thread keeps
+// what it has read of the last puzzle it was asked about).
 #pragma once
 
 #include <cstddef>

@@ -206,6 +206,59 @@ TEST(PuzzleKeys, ReadsKeyLinesTitlesAndAuthors) {
     }
 }
 
+// What a puzzle's lines were found to say is kept between questions, so the
+// answers must not hang on the order they are asked in: the table again,
+// first each puzzle's keys from the last to the first with the title last,
+// then each question put to every puzzle in turn.
+TEST(PuzzleKeys, AnswersAlikeInAnyOrderOfQuestions) {
+    const auto first_value = [](const PuzzleSays& says, int key) {
+        std::optional<std::string> first;
+        for (const Said& said : says.keys) {
+            if (said.key == key && !first) first = said.value;
+        }
+        return first;
+    };
+    for (const KeyCase& c : key_cases()) {
+        SCOPED_TRACE(c.name);
+        const Collection set(c.text);
+        ASSERT_EQ(set.size(), c.puzzles.size());
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            SCOPED_TRACE("puzzle " + std::to_string(k));
+            const Puzzle p = set[k];
+            EXPECT_EQ(bytes(c.text, p.author()), c.puzzles[k].author);
+            for (int key = CRATEWISE_KEY_SOLUTION; key >= CRATEWISE_KEY_TITLE; --key) {
+                EXPECT_EQ(bytes(c.text, p.find_key(static_cast<cratewise_key>(key))),
+                          first_value(c.puzzles[k], key))
+                    << cratewise_key_name(static_cast<cratewise_key>(key));
+            }
+            EXPECT_EQ(bytes(c.text, p.title()), c.puzzles[k].title);
+        }
+        for (int key = CRATEWISE_KEY_SOLUTION; key >= CRATEWISE_KEY_TITLE; --key) {
+            for (std::size_t k = 0; k < set.size(); ++k) {
+                SCOPED_TRACE("puzzle " + std::to_string(k));
+                EXPECT_EQ(bytes(c.text, set[k].title()), c.puzzles[k].title);
+                EXPECT_EQ(bytes(c.text, set[k].find_key(static_cast<cratewise_key>(key))),
+                          first_value(c.puzzles[k], key))
+                    << cratewise_key_name(static_cast<cratewise_key>(key));
+            }
+        }
+    }
+}
+
+// Two collections whose puzzles start at the same place, asked in turn:
+// neither is given what was read of the other.
+TEST(PuzzleKeys, KeepsNothingOfOneCollectionForAnother) {
+    const std::string first = "Title: one\nAuthor: A\n" + kMap;
+    const std::string second = "Title: two\nAuthor: B\n" + kMap;
+    const Collection a(first), b(second);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(bytes(first, a[0].title()), "one");
+        EXPECT_EQ(bytes(second, b[0].title()), "two");
+        EXPECT_EQ(bytes(first, a[0].author()), "A");
+        EXPECT_EQ(bytes(second, b[0].author()), "B");
+    }
+}
+
 // The model that the differential test and the fuzzer trust, on the same
 // table.
 TEST(PuzzleKeys, TheModelReadsTheTableAlike) {
