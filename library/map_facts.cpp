@@ -8,6 +8,10 @@
 
 #include "line_cut.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cratewise {
 
 namespace {
@@ -55,7 +59,67 @@ std::size_t bytes_set(std::uint64_t mask) {
     return static_cast<std::size_t>(((mask >> 7) * kOnes) >> 56);
 }
 
-}  // namespace
+#if defined(__SSE2__)
+// As map_facts_by_words below, sixteen bytes at a time: a byte that is counted
+// takes one off its counter's byte, and the counters' bytes are summed
+// before any of them can wrap.
+MapFacts map_facts_sse2(const char* data, std::size_t length, std::size_t begin,
+                        std::size_t end) {
+    const auto same = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i zero = _mm_setzero_si128();
+    MapFacts facts;
+    __m128i boxes = zero, goals = zero, players = zero;
+    const auto sum_counters = [&] {
+        const auto total = [&](__m128i counter) {
+            const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counter), zero);
+            return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                   static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        };
+        facts.boxes += total(boxes), facts.goals += total(goals), facts.players += total(players);
+        boxes = goals = players = zero;
+    };
+    unsigned carried = 0, adjacent = 0;
+    int blocks = 0;
+    std::size_t row = begin;  // where the row being read began
+    for (std::size_t at = begin; at < end; at += 16) {
+        __m128i block;
+        if (end - at >= 16) {
+            block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        } else {
+            char tail[16];
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, data + at, end - at);
+            block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+        }
+        const __m128i stars = same(block, '*'), pluses = same(block, '+');
+        boxes = _mm_add_epi8(boxes, _mm_or_si128(stars, same(block, '$')));
+        goals = _mm_add_epi8(goals, _mm_or_si128(_mm_or_si128(stars, pluses), same(block, '.')));
+        players = _mm_add_epi8(players, _mm_or_si128(pluses, same(block, '@')));
+        if (++blocks == 255) sum_counters(), blocks = 0;
+        const __m128i line_ends = _mm_or_si128(same(block, '\n'), same(block, '\r'));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(line_ends));
+        const unsigned tiles =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(same(block, ' '), line_ends))) &
+            0xFFFFu;
+        adjacent |= tiles & ((tiles << 1) | carried);
+        carried = tiles >> 15;
+        for (; ends; ends &= ends - 1) {
+            const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(ends));
+            if (p < row) continue;  // the LF of a CR LF
+            ++facts.height;
+            facts.width = std::max(facts.width, p - row);
+            row = p + 1 + (data[p] == '\r' && p + 1 < length && data[p + 1] == '\n');
+        }
+    }
+    sum_counters();
+    if (row < end) {  // a last row without a line end
+        ++facts.height;
+        facts.width = std::max(facts.width, end - row);
+    }
+    facts.hexoban = facts.width >= 3 && adjacent == 0;
+    return facts;
+}
+#endif
 
 // The whole map eight bytes at a time, rows and line ends alike: a line end
 // is neither a tile nor anything counted, so it also keeps the last tile of
@@ -63,10 +127,8 @@ std::size_t bytes_set(std::uint64_t mask) {
 // count as spaces. Bytes are in memory order from the lowest, so the byte
 // after another is the one eight bits up. The rows' lengths come from the
 // line ends the same words show.
-MapFacts map_facts(const char* data, std::size_t length, std::size_t begin, std::size_t end) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return map_facts_bytewise(data, length, begin, end);
-    }
+[[maybe_unused]] MapFacts map_facts_by_words(const char* data, std::size_t length,
+                                             std::size_t begin, std::size_t end) {
     MapFacts facts;
     std::uint64_t carried = 0, adjacent = 0;
     std::size_t row = begin;  // where the row being read began
@@ -103,6 +165,21 @@ MapFacts map_facts(const char* data, std::size_t length, std::size_t begin, std:
     }
     facts.hexoban = facts.width >= 3 && adjacent == 0;
     return facts;
+}
+
+}  // namespace
+
+// Sixteen bytes at a time where the machine has the instructions for it (on
+// x86-64, always), else eight, else one.
+MapFacts map_facts(const char* data, std::size_t length, std::size_t begin, std::size_t end) {
+#if defined(__SSE2__)
+    return map_facts_sse2(data, length, begin, end);
+#else
+    if constexpr (std::endian::native != std::endian::little) {
+        return map_facts_bytewise(data, length, begin, end);
+    }
+    return map_facts_by_words(data, length, begin, end);
+#endif
 }
 
 }  // namespace cratewise

@@ -172,7 +172,7 @@ struct MapCase {
 
 // Each map on its own between two others, so that it is one puzzle of a set.
 TEST(Collection, CountsWhatEachMapHolds) {
-    const std::vector<MapCase> cases = {
+    std::vector<MapCase> cases = {
         {"plain", {"#####", "#@$.#", "#####"}, 5, 3, 1, 1, 1, false},
         {"on goals", {"######", "#+*. #", "#*$  #", "####"}, 6, 4, 3, 4, 1, false},
         {"ragged rows", {"  ###", "###@####", "#  $ .#", "########"}, 8, 4, 1, 1, 1, false},
@@ -183,6 +183,20 @@ TEST(Collection, CountsWhatEachMapHolds) {
         {"one column", {"#", "@", "#"}, 1, 3, 0, 0, 1, false},
         {"one pair side by side", {"# # #", " ## #"}, 5, 2, 0, 0, 0, false},
     };
+    // A map of thousands of boxes, more than a byte can count: 98 rows of 62
+    // boxes on goals between walls, one of them with the player in the
+    // place of a box, and a wall above and below.
+    const std::string wall(64, '#');
+    std::string boxes(64, '*');
+    boxes.front() = boxes.back() = '#';
+    std::string player_row = boxes;
+    player_row[1] = '@';
+    std::vector<const char*> many_rows = {wall.c_str()};
+    for (int row = 0; row < 98; ++row) {
+        many_rows.push_back(row == 50 ? player_row.c_str() : boxes.c_str());
+    }
+    many_rows.push_back(wall.c_str());
+    cases.push_back({"thousands of boxes", many_rows, 64, 100, 6075, 6075, 1, false});
     for (const MapCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = "Before\n#@.#\n\nThis one\n";
