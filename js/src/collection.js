@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A collection as the library made it: its text in the library's memory,
 // what the library found in it, the files' names, and their zip.
-import {
-    CRATEWISE_ERROR_BUFFER_TOO_SMALL, CRATEWISE_FORMAT_TEXT, CRATEWISE_FORMAT_XML, CRATEWISE_FORMAT_RUN_LENGTH,
-} from './constants.js';
+import { CRATEWISE_ERROR_BUFFER_TOO_SMALL, Format } from './constants.js';
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
@@ -24,12 +22,8 @@ const forgotten = typeof FinalizationRegistry === 'function'
     })
     : null;
 
-/** What a collection's text was written as, as the library numbers the forms. */
-export const Format = Object.freeze({
-    TEXT: CRATEWISE_FORMAT_TEXT,
-    XML: CRATEWISE_FORMAT_XML,
-    RUN_LENGTH: CRATEWISE_FORMAT_RUN_LENGTH,
-});
+/** What a collection's text was written as, as the library numbers the forms (from the header). */
+export { Format };
 
 /** A collection, read once; its puzzles are made as they are asked for. */
 export class Collection {

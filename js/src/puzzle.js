@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A puzzle of a collection, and the collection's puzzles: each made when it
 // is asked for, reading everything through the library's calls.
-import {
-    CRATEWISE_PART_WHOLE, CRATEWISE_PART_ABOVE_MAP, CRATEWISE_PART_MAP, CRATEWISE_PART_BELOW_MAP,
-} from './constants.js';
+import { Part } from './constants.js';
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION } from './library.js';
 import * as says from './puzzle_says.js';
 
-/** The parts of a puzzle, as the library numbers them. */
-export const Part = Object.freeze({
-    WHOLE: CRATEWISE_PART_WHOLE,
-    ABOVE_MAP: CRATEWISE_PART_ABOVE_MAP,
-    MAP: CRATEWISE_PART_MAP,
-    BELOW_MAP: CRATEWISE_PART_BELOW_MAP,
-});
-const PART_NAMES = { whole: Part.WHOLE, above_map: Part.ABOVE_MAP, map: Part.MAP, below_map: Part.BELOW_MAP };
+/** The parts of a puzzle, as the library numbers them (from the header). */
+export { Part };
+// The parts by name as well, in lower case: "whole", "above_map", ...
+const PART_NAMES = Object.fromEntries(Object.entries(Part).map(([name, value]) => [name.toLowerCase(), value]));
 
 function partNumber(part) {
     if (part === undefined) return Part.WHOLE;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The numbers of the C interface's enumerations (statuses, scan paths,
 // parts, keys, variants, problems) and its text constants (the default
-// extension) as named JavaScript constants, read out of the library's
-// header, so that the package names every one of them and the header stays
-// their one source.
+// extension) as named JavaScript constants, and the enumerations the package
+// offers as objects (Part, Key, ...), read out of the library's header, so
+// that the package names every one of them and the header stays their one
+// source.
 //
 //   node tools/constants.mjs [--script] CRATEWISE_H OUTPUT_JS
 //
@@ -53,12 +54,35 @@ export function textConstants(header) {
     return found;
 }
 
+// The enumerations whose members all carry their type's name, such as
+// CRATEWISE_PART_MAP of cratewise_part, as the package's frozen objects:
+// [{ type, name: 'Part', members: [['MAP', 2]] }], the members in the
+// header's order. Those that do not (the statuses, the scan paths) have
+// none.
+export function namedEnumerations(header) {
+    const named = [];
+    for (const { type, members } of enumerations(header)) {
+        const prefix = `${type.toUpperCase()}_`;
+        if (!members.every(([member]) => member.startsWith(prefix))) continue;
+        const name = type.slice('cratewise_'.length).split('_')
+            .map((word) => word[0].toUpperCase() + word.slice(1)).join('');
+        named.push({ type, name, members: members.map(([member, value]) => [member.slice(prefix.length), value]) });
+    }
+    return named;
+}
+
 export function constantsModule(header, { script = false } = {}) {
     const lines = ['// Generated from include/cratewise/cratewise.h by js/tools/constants.mjs.'];
     const declare = script ? 'const' : 'export const';
     for (const { type, members } of enumerations(header)) {
         lines.push(`// ${type}`);
         for (const [name, value] of members) lines.push(`${declare} ${name} = ${value};`);
+    }
+    for (const { type, name, members } of namedEnumerations(header)) {
+        lines.push(`// ${type}, member for member`);
+        lines.push(`${declare} ${name} = Object.freeze({`);
+        for (const [member, value] of members) lines.push(`    ${member}: ${value},`);
+        lines.push('});');
     }
     const texts = textConstants(header);
     if (texts.length > 0) lines.push('// text constants');

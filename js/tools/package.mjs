@@ -10,8 +10,9 @@
 //   node tools/package.mjs WASM CRATEWISE_H VERSION OUTPUT_DIR
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { constantsModule } from './constants.mjs';
+import { callProblems, declarationProblems } from './coverage.mjs';
 
 const [wasmPath, headerPath, version, output] = process.argv.slice(2);
 if (!wasmPath || !headerPath || !version || !output) {
@@ -48,3 +49,18 @@ const wasm = readFileSync(wasmPath).toString('base64');
 writeFileSync(join(output, 'wasm.js'),
               `// The Cratewise library ${version}, compiled to WebAssembly (base64).\n` +
               `export const wasmBase64 =\n    '${wasm}';\n`);
+
+// The package against the header: every C call made or named as left out,
+// every enumeration exported and declared as the header has it. A miss
+// leaves no package behind, so the build stops here until it is put right.
+const header = readFileSync(headerPath, 'utf8');
+const problems = [
+    ...callProblems(header, sources.map((file) => readFileSync(join(js, 'src', file), 'utf8'))),
+    ...declarationProblems(header, types, await import(pathToFileURL(join(output, 'cratewise.js')).href)),
+];
+if (problems.length > 0) {
+    for (const problem of problems) console.error(`package: ${problem}`);
+    console.error('package: see js/tools/coverage.mjs');
+    rmSync(output, { recursive: true, force: true });
+    process.exit(1);
+}
