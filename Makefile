@@ -9,6 +9,7 @@ FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
 M32_DIR ?= build-m32
 WEB_DIR ?= build-web
+LINT_DIR ?= build-lint
 FUZZ_SECONDS ?= 60
 # Debian's python3 where there is one: the Python package is built and
 # tested with it.
@@ -35,7 +36,7 @@ configure_run = cmake --preset tool -B $(BUILD_DIR) $(CMAKE_FLAGS)
 .PHONY: all build run test test-build test-m32 sanitize valgrind fuzz fuzz-run bench windows windows-test \
   install-check plain-check package package-check man-check windows-package fuzz-gate-check clean \
   web web-test js-consumer-check page-bench python-install python-test python-bench python-lint \
-  fixtures-update
+  fixtures-update lint
 
 all: build
 
@@ -261,8 +262,21 @@ js-consumer-check: web test-build
 page-bench: web test-build
 	cd web && CRATEWISE_WEB_DIR=../$(WEB_DIR) CRATEWISE_BUILD_DIR=../$(TEST_DIR) node ../bench/page/page_bench.mjs
 
+# Lint: ESLint (pinned in web/package.json) over the JavaScript, with
+# web/eslint.config.mjs, then clang-tidy with the .clang-tidy files over
+# every C and C++ source of a build configured for it (with clang, the
+# tests and the benchmarks, so that their sources are in it too).
+JS_LINT_PATHS = web/page web/test web/tools js/src js/test js/tools js/consumer bench/page
+lint: web/node_modules/.package-lock.json
+	web/node_modules/.bin/eslint --config web/eslint.config.mjs --max-warnings 0 $(JS_LINT_PATHS)
+	@echo "eslint: no finding"
+	cmake -S . -B $(LINT_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCRATEWISE_REQUIRE_TESTS=ON \
+	  -DCRATEWISE_BUILD_BENCH=ON >/dev/null
+	bash lint/clang_tidy.sh $(LINT_DIR) $(JOBS)
+
 clean:
-	rm -rf $(WEB_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
+	rm -rf $(WEB_DIR) $(LINT_DIR) $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(PACKAGE_DIR)-again \
 	  $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_DIR)-again $(M32_DIR) build-plain \
 	  build-plain-test out python/build python/build-native $(PYTHON_SITE)
 

@@ -172,7 +172,7 @@ describe('opening and closing a card', () => {
              { timeout: 10_000, polling: 20 }, number);
              // The puzzle open, and the card the focus goes back to: the one
              // that had it when the dialog opened, or else the card opened.
-             let number = 1;
+             let number;
              let holder = 1;
              await page.click('[data-puzzle="1"] .picture');
              await showing(1);
