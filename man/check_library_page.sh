@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # cratewise(3) must name everything the C header declares or refers to:
 # each function, type, enumerator and version macro. Each function must
-# also stand in the SYNOPSIS with its parameters, and be told of as
-# "name()" in the page's text below it.
+# also stand in the SYNOPSIS with its parameters, written as the header
+# declares it (its result, its parameters' types and names, in order), and
+# be told of as "name()" in the page's text below it.
 #
 #   man/check_library_page.sh PAGE HEADER
 set -euo pipefail
@@ -45,6 +46,24 @@ for name in $functions; do
   fi
   if ! grep -qF -- "$name()" <<<"$described"; then
     echo "$page does not describe $name() below its SYNOPSIS"
+    missing=1
+  fi
+done
+# Each function's prototype as one line, "result name(type name,...)",
+# with the spaces around * ( ) and , taken out, so that the header's and the
+# page's compare however each one wraps and spaces them.
+prototypes() {
+  perl -0ne 's{/\*.*?\*/}{ }gs; s{//[^\n]*}{ }g;
+    while (/((?:const\s+)?\w+[\s*]+cratewise_\w+\s*\([^)]*\))\s*;/g) {
+      my $p = $1; $p =~ s/\s+/ /g; $p =~ s/ *([*(),]) */$1/g; print "$p\n"; }'
+}
+declared=$(prototypes <"$header")
+shown=$(prototypes <<<"$synopsis")
+for name in $functions; do
+  want=$(grep -E -- "[ *]$name\\(" <<<"$declared" || true)
+  have=$(grep -E -- "[ *]$name\\(" <<<"$shown" || true)
+  if [ -n "$have" ] && [ "$have" != "$want" ]; then
+    echo "$page gives $name as '$have' in its SYNOPSIS; the header declares '$want'"
     missing=1
   fi
 done
