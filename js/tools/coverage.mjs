@@ -12,11 +12,12 @@ import { namedEnumerations } from './constants.mjs';
 // package makes after all, or that the header no longer declares, fails the
 // check too, so that this stays true.
 export const NOT_CALLED = Object.freeze({
-    // The module is built with one way to scan the text (WebAssembly's
-    // SIMD), so there is no choice to offer.
-    cratewise_scan_path_name: 'the module has one way to scan',
-    cratewise_scan_path_named: 'the module has one way to scan',
-    cratewise_options_set_scan_path: 'the module has one way to scan',
+    // The package always scans the widest way the module has, wasm SIMD,
+    // which every engine that runs the module has too; choosing the scalar
+    // scan serves the library's own tests, which run in WebAssembly as well.
+    cratewise_scan_path_name: 'the package always scans with wasm SIMD',
+    cratewise_scan_path_named: 'the package always scans with wasm SIMD',
+    cratewise_options_set_scan_path: 'the package always scans with wasm SIMD',
     // version() gives the text; a number to compare serves C's builds.
     cratewise_version_number: 'version() gives the version',
 });
