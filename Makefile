@@ -266,7 +266,7 @@ page-bench: web test-build
 # web/eslint.config.mjs, then clang-tidy with the .clang-tidy files over
 # every C and C++ source of a build configured for it (with clang, the
 # tests and the benchmarks, so that their sources are in it too).
-JS_LINT_PATHS = web/page web/test web/tools js/src js/test js/tools js/consumer bench/page
+JS_LINT_PATHS = web/page web/test web/tools js/src js/test js/tools js/consumer bench/page $(wildcard testing)
 lint: web/node_modules/.package-lock.json
 	web/node_modules/.bin/eslint --config web/eslint.config.mjs --max-warnings 0 $(JS_LINT_PATHS)
 	@echo "eslint: no finding"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ESLint's flat config for the project's JavaScript: the page, its tests and
-// tools, the npm package's sources, tools and tests, and the page's
-// benchmark. Run from the repository's root, as `make lint` does:
+// tools, the npm package's sources, tools and tests, the test support the
+// two suites share (testing/), and the page's benchmark. Run from the
+// repository's root, as `make lint` does:
 //
 //   web/node_modules/.bin/eslint --config web/eslint.config.mjs
 //
@@ -56,7 +57,7 @@ export default [
     // page through the browser (page.evaluate), which read its globals.
     {
         files: ['web/test/**/*.mjs', 'web/tools/**/*.mjs', 'js/test/**/*.mjs', 'js/tools/**/*.mjs',
-                'js/consumer/**/*.mjs', 'bench/page/**/*.mjs', 'web/eslint.config.mjs'],
+                'js/consumer/**/*.mjs', 'bench/page/**/*.mjs', 'testing/**/*.mjs', 'web/eslint.config.mjs'],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];
