@@ -41,12 +41,13 @@ export default [
         files: ['web/page/**/*.js'],
         languageOptions: { globals: { ...globals.browser, ...globals.worker } },
     },
-    // The page's own script is these files one after another in one script
-    // element (tools/bundle.mjs): what one declares at its top the others
-    // use, each naming what it takes in a /* global */ comment.
+    // The page's own script is its files other than the worker's modules,
+    // one after another in one script element (tools/bundle.mjs): what one
+    // declares at its top the others use, each naming what it takes in a
+    // /* global */ comment.
     {
-        files: ['web/page/cell_kinds.js', 'web/page/map_picture.js', 'web/page/player.js',
-                'web/page/puzzle_view.js', 'web/page/main.js'],
+        files: ['web/page/**/*.js'],
+        ignores: ['web/page/worker.js', 'web/page/text.js'],
         languageOptions: { sourceType: 'script' },
         rules: {
             'no-implicit-globals': 'off',

@@ -124,14 +124,13 @@ function drawZoomed(zoom, board, label) {
         const down = (v - r * rowStep) / (zoom.hex ? HEX_HEIGHT : 1);
         const base = r * width;
         for (let i = 0; i < columns; ++i) {
-            let c = columnAt[i];
+            const c = columnAt[i];
             let fraction = across[i];
             let kind = c >= 0 && c < width ? kinds[base + c] : CELL_NOTHING;
             if (zoom.hex && c > 0 && c <= width) {
                 const left = kinds[base + c - 1];
                 if (left > kind || c === width) {
                     kind = left;
-                    --c;
                     fraction += 1;
                 }
             }
