@@ -270,9 +270,7 @@ JS_LINT_PATHS = web/page web/test web/tools js/src js/test js/tools js/consumer 
 lint: web/node_modules/.package-lock.json
 	web/node_modules/.bin/eslint --config web/eslint.config.mjs --max-warnings 0 $(JS_LINT_PATHS)
 	@echo "eslint: no finding"
-	cmake -S . -B $(LINT_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCRATEWISE_REQUIRE_TESTS=ON \
-	  -DCRATEWISE_BUILD_BENCH=ON >/dev/null
+	cmake --preset lint -B $(LINT_DIR) >/dev/null
 	bash lint/clang_tidy.sh $(LINT_DIR) $(JOBS)
 
 clean:
