@@ -101,20 +101,9 @@ void work_in_ordered_batches(const BatchPlan& plan,
     const std::size_t window = std::max<std::size_t>(plan.window, 1);
     BatchQueue queue(plan, batch_size, window);
     if (queue.batches() == 0) return;
-#ifdef _WIN32
-    // The Windows build works on the calling thread alone. MinGW-w64's GCC
-    // keeps thread_local objects in emulated TLS, and a thread's exit may
-    // free that storage before the destructors of its objects run: the
-    // library's per-thread map walk, whose destructor frees its buffers,
-    // then frees whatever the freed storage holds by then, which crashed a
-    // worker's exit in free() under wine. Threads are safe there once the
-    // library keeps no thread_local with a destructor.
-    const std::size_t cores = 1;
-#else
     // The processors this run may use, not all the machine has: pinned to
     // one, the batches are worked here, with no threads to hand them over.
     const std::size_t cores = platform::usable_processors();
-#endif
     const std::size_t thread_count = std::min(cores, queue.batches());
     std::vector<std::thread> threads;
     if (thread_count > 1) {

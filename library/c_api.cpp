@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "byte_classes.h"
 #include "collection_object.h"
@@ -75,6 +76,8 @@ cratewise::MapFacts facts_of(const cratewise_collection* collection, size_t k) {
         size_t k = 0;
         cratewise::MapFacts facts;
     };
+    // Kept with no destructor: thread_scratch.h says why.
+    static_assert(std::is_trivially_destructible_v<Last>);
     thread_local Last last;
     if (last.serial != collection->serial || last.k != k) {
         last.facts =
@@ -98,6 +101,8 @@ cratewise::LineSpan line_of(const cratewise_collection* collection, size_t line)
         size_t line = 0;
         cratewise::LineSpan span{0, 0};
     };
+    // Kept with no destructor: thread_scratch.h says why.
+    static_assert(std::is_trivially_destructible_v<Last>);
     thread_local Last last;
     if (last.serial != collection->serial || last.line != line) {
         last.span = cratewise::line_at(collection->data, collection->length, line);

@@ -13,6 +13,7 @@
 
 #include "line_cut.h"
 #include "puzzle_keys.h"
+#include "thread_scratch.h"
 
 namespace cratewise {
 
@@ -98,10 +99,6 @@ struct LastRows {
     std::vector<RowSpan> rows;
 };
 
-LastRows& last_rows() {
-    thread_local LastRows last;
-    return last;
-}
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
@@ -152,7 +149,9 @@ void find_rows(const cratewise_collection& set, const PuzzleBounds& puzzle,
 // The rows of the map, from the thread's last ones when they are its; false
 // when memory for them runs out.
 const std::vector<RowSpan>* rows_of(const cratewise_collection& set, const PuzzleBounds& puzzle) {
-    LastRows& last = last_rows();
+    LastRows* const mine = thread_scratch<LastRows>();
+    if (mine == nullptr) return nullptr;
+    LastRows& last = *mine;
     if (last.serial == set.serial && last.map_begin == puzzle.map_begin) return &last.rows;
     last.serial = 0, last.map_begin = SIZE_MAX;
     try {
@@ -228,8 +227,9 @@ void write_grid(const cratewise_collection& set, const PuzzleBounds& puzzle,
         }
     }
     // What a huge map's rows took is given back.
-    if (last_rows().rows.capacity() * sizeof(RowSpan) > (std::size_t{1} << 20)) {
-        last_rows() = LastRows();
+    if (LastRows* const last = thread_scratch<LastRows>();
+        last != nullptr && last->rows.capacity() * sizeof(RowSpan) > (std::size_t{1} << 20)) {
+        *last = LastRows();
     }
     // The floor written as "-" or "_", in one pass over all the rows rather
     // than one per row: rows are short, and a long loop is done many bytes

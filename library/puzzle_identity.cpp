@@ -27,6 +27,7 @@
 #include "identity_from_bit_rows.h"
 #include "puzzle_grid.h"
 #include "puzzle_walk.h"
+#include "thread_scratch.h"
 #include "turn_first_cells.h"
 
 namespace cratewise {
@@ -67,7 +68,7 @@ void give_back_if_huge(std::vector<T>& memory) {
 
 // All but the text, which the caller is still to copy.
 void give_back_if_huge(Work& work) {
-    give_back_if_huge(*work.walk);
+    if (work.walk != nullptr) give_back_if_huge(*work.walk);
     give_back_if_huge(work.tiles);
     give_back_if_huge(work.walked);
     give_back_if_huge(work.tile_bytes);
@@ -571,16 +572,14 @@ void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
     }
 }
 
-Work& thread_work() {
-    thread_local Work work;
-    return work;
-}
 
 }  // namespace
 
 cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
                                 CanonicalText& out) {
-    Work& work = thread_work();
+    Work* const mine = thread_scratch<Work>();
+    if (mine == nullptr) return CRATEWISE_ERROR_NO_MEMORY;
+    Work& work = *mine;
     if (work.serial != set.serial || work.k != k) {
         work.serial = 0;
         // A huge text kept from the last call is given back now.
@@ -611,8 +610,9 @@ cratewise_status canonical_text(const cratewise_collection& set, std::size_t k,
 
 cratewise_status puzzle_identity(const cratewise_collection& set, std::size_t k,
                                  std::uint64_t& identity, bool& as_it_stands) {
-    const Work& work = thread_work();
-    if (work.serial != set.serial || work.k != k) {
+    const Work* const work = thread_scratch<Work>();
+    if (work == nullptr) return CRATEWISE_ERROR_NO_MEMORY;
+    if (work->serial != set.serial || work->k != k) {
         PuzzleWalk* walk = nullptr;
         const cratewise_status walked = walk_puzzle(set, k, walk);
         if (walked != CRATEWISE_OK) return walked;

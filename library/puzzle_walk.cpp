@@ -7,10 +7,13 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "thread_scratch.h"
 
 namespace cratewise {
 
@@ -266,6 +269,8 @@ struct RowCells {
     std::uint64_t free[kBitRows + 2], border[kBitRows + 2];
     std::size_t start_row = 0, start_column = 0;
 };
+// Kept per thread: thread_scratch.h says why it may have no destructor.
+static_assert(std::is_trivially_destructible_v<RowCells>);
 
 // The walk of walk_from_players for one player of a narrow Sokoban map, a
 // row of bits at a time, with no queues (the identity reads them only for
@@ -555,10 +560,6 @@ void walk_copy(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     walk.inside = closed && players == 1;
 }
 
-PuzzleWalk& thread_walk() {
-    thread_local PuzzleWalk walk;
-    return walk;
-}
 
 constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
 
@@ -638,8 +639,9 @@ void give_back_if_huge(PuzzleWalk& walk) {
 }
 
 bool walk_puzzle_from_text(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out) {
-    PuzzleWalk& walk = thread_walk();
-    out = &walk;
+    out = thread_scratch<PuzzleWalk>();
+    if (out == nullptr) return false;
+    PuzzleWalk& walk = *out;
     if (walk.serial == set.serial && walk.k == k) return true;
     walk.serial = 0;
     walk.grid_as_walked = false;
@@ -652,8 +654,9 @@ bool walk_puzzle_from_text(const cratewise_collection& set, std::size_t k, Puzzl
 
 cratewise_status walk_puzzle(const cratewise_collection& set, std::size_t k, PuzzleWalk*& out,
                              bool with_copy, bool text_tried) {
-    PuzzleWalk& walk = thread_walk();
-    out = &walk;
+    out = thread_scratch<PuzzleWalk>();
+    if (out == nullptr) return CRATEWISE_ERROR_NO_MEMORY;
+    PuzzleWalk& walk = *out;
     if (walk.serial == set.serial && walk.k == k && (walk.grid_copied || !with_copy)) {
         return CRATEWISE_OK;
     }
