@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,47 +196,90 @@ TEST(DuplicatesCommand, TitlesOfAPipe) {
     EXPECT_EQ(run.status, 1);
 }
 
-// More puzzles than the identities worked out ahead of their marking can
-// hold at once: each must still be marked with its own. Fourteen levels
-// (floor 0 to 6 wide, with or without a box) in turn, each puzzle five
-// lines from the one before.
-TEST(DuplicatesCommand, ManyPuzzlesKeepTheirIdentities) {
-    constexpr int kPuzzles = 20000;
+// A set of `count` puzzles titled "P1" on, puzzle i's map rows_of(i), each
+// five lines from the one before when its map has three rows, and the
+// output --duplicates gives for it as file `name`: the groups by the
+// model's identity, in the order of their first members.
+struct ManyPuzzles {
+    std::string set, expected;
+};
+ManyPuzzles many_puzzles(const std::string& name, int count,
+                         const std::function<std::vector<std::string>(int)>& rows_of) {
     struct Group {
         std::string identity;
         std::string members;
     };
-    std::vector<Group> groups;  // in the order of their first members
-    std::vector<int> group_of_kind(14, -1);
-    std::string set = "Many\n\n";
-    for (int i = 1; i <= kPuzzles; ++i) {
+    std::vector<Group> groups;
+    std::map<std::string, std::size_t> group_of_identity;
+    std::map<std::vector<std::string>, std::string> identity_of_rows;
+    ManyPuzzles many{"Many\n\n", ""};
+    std::size_t line = 3;
+    for (int i = 1; i <= count; ++i) {
+        const std::vector<std::string> rows = rows_of(i);
+        auto known = identity_of_rows.find(rows);
+        if (known == identity_of_rows.end()) {
+            known = identity_of_rows
+                        .emplace(rows, model_identity(std::vector<std::string_view>(rows.begin(), rows.end())))
+                        .first;
+        }
+        const auto [at, added] = group_of_identity.emplace(known->second, groups.size());
+        if (added) groups.push_back({known->second, ""});
+        groups[at->second].members += name + ":" + std::to_string(line + 1) + ": puzzle " +
+                                      std::to_string(i) + " \"P" + std::to_string(i) + "\"\n";
+        many.set += "; P" + std::to_string(i) + "\n";
+        for (const std::string& row : rows) many.set += row + "\n";
+        many.set += "\n";
+        line += rows.size() + 2;
+    }
+    for (const Group& group : groups) {
+        if (!many.expected.empty()) many.expected += "\n";
+        many.expected += group.identity + "\n" + group.members;
+    }
+    return many;
+}
+
+// More puzzles than the identities worked out ahead of their marking can
+// hold at once: each must still be marked with its own. Fourteen levels
+// (floor 0 to 6 wide, with or without a box) in turn.
+TEST(DuplicatesCommand, ManyPuzzlesKeepTheirIdentities) {
+    const ManyPuzzles many = many_puzzles("many.txt", 20000, [](int i) {
         const int floor = i % 7;
         const bool boxless = i % 10 == 0;
         const std::string wall(static_cast<std::size_t>(floor) + 5, '#');
         const std::string middle = "#@" + std::string(static_cast<std::size_t>(floor), ' ') +
                                    (boxless ? " " : "$") + ".#";
-        set += "; P" + std::to_string(i) + "\n" + wall + "\n" + middle + "\n" + wall + "\n\n";
-        int& group = group_of_kind[static_cast<std::size_t>(floor * 2 + (boxless ? 1 : 0))];
-        if (group < 0) {
-            group = static_cast<int>(groups.size());
-            groups.push_back({model_identity({wall, middle, wall}), ""});
-        }
-        groups[static_cast<std::size_t>(group)].members += "many.txt:" +
-                                                           std::to_string(5 * i - 1) +
-                                                           ": puzzle " + std::to_string(i) +
-                                                           " \"P" + std::to_string(i) + "\"\n";
-    }
-    std::string expected;
-    for (const Group& group : groups) {
-        if (!expected.empty()) expected += "\n";
-        expected += group.identity + "\n" + group.members;
-    }
+        return std::vector<std::string>{wall, middle, wall};
+    });
     ScratchDir dir;
-    write_file(dir / "many.txt", set);
+    write_file(dir / "many.txt", many.set);
     const ToolRun run = run_tool(dir.path(), {"--duplicates", "many.txt"});
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, many.expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 1);
+}
+
+// Maps wider than a row of bits, walked on a copy of their grid: each
+// thread's walk then holds memory of its own, which it must give back
+// cleanly as the thread ends, however many threads a run starts. A fault
+// there shows on some runs only, so the set is worked several times.
+TEST(DuplicatesCommand, WideMapsOnManyThreadsRunAfterRun) {
+    const ManyPuzzles many = many_puzzles("wide.txt", 12000, [](int i) {
+        const std::size_t floor = 60 + static_cast<std::size_t>(i % 5);
+        const bool two_players = i % 3 == 0;
+        const std::string wall(floor + 5, '#');
+        const std::string middle =
+            "#@" + std::string(floor - 1, ' ') + (two_players ? "@" : " ") + "$.#";
+        return std::vector<std::string>{wall, middle, wall};
+    });
+    ScratchDir dir;
+    write_file(dir / "wide.txt", many.set);
+    for (int run_number = 1; run_number <= 8; ++run_number) {
+        SCOPED_TRACE("run " + std::to_string(run_number));
+        const ToolRun run = run_tool(dir.path(), {"--duplicates", "wide.txt"});
+        ASSERT_EQ(run.status, 1);
+        ASSERT_EQ(run.err, "");
+        ASSERT_EQ(run.out, many.expected);
+    }
 }
 
 // A link to a file is read as the file; a link to a folder is not walked,
