@@ -12,6 +12,7 @@
 // thread_local storage at all.
 #pragma once
 
+#include <cstdlib>
 #include <new>
 #include <type_traits>
 
@@ -39,29 +40,65 @@ class ThreadExitKey {
     bool made_ = false;
 };
 
+// What thread_scratch<T> keeps: a block for each thread that asked.
 template <typename T>
-void CRATEWISE_THREAD_EXIT_CALL destroy_thread_scratch(void* block) noexcept {
-    delete static_cast<T*>(block);
-}
+class ThreadScratch {
+  public:
+    static T* get() noexcept {
+        T*& mine = block();
+        if (mine != nullptr) [[likely]] return mine;
+        T* made = new (std::nothrow) T();
+        if (made == nullptr) return nullptr;
+        if (!key().hand_over(made)) {
+            delete made;
+            return nullptr;
+        }
+        mine = made;
+        return made;
+    }
+
+  private:
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+
+    static T*& block() noexcept {
+        thread_local T* mine = nullptr;
+        static_assert(std::is_trivially_destructible_v<decltype(mine)>);
+        return mine;
+    }
+
+    static void CRATEWISE_THREAD_EXIT_CALL destroy(void* given) noexcept {
+        delete static_cast<T*>(given);
+    }
+
+    // The end of the program runs no key's destructor for the thread that
+    // ends it, so that thread gives its block back here, as a thread_local
+    // object's destructor would: a leak checker then finds nothing left.
+    // The key is emptied first, for a system that runs it all the same.
+    static void give_back_at_exit() noexcept {
+        T*& mine = block();
+        T* const given = mine;
+        if (given == nullptr) return;
+        mine = nullptr;
+        key().hand_over(nullptr);
+        delete given;
+    }
+
+    // Made by the first thread that gets here, the others waiting for it.
+    static const ThreadExitKey& key() noexcept {
+        static const ThreadExitKey made = [] {
+            const ThreadExitKey new_key(&destroy);
+            std::atexit(&give_back_at_exit);
+            return new_key;
+        }();
+        return made;
+    }
+};
 
 // The calling thread's T, made on its first call; null when memory for it
 // runs out. Never throws.
 template <typename T>
 T* thread_scratch() noexcept {
-    static_assert(std::is_nothrow_default_constructible_v<T>);
-    thread_local T* mine = nullptr;
-    static_assert(std::is_trivially_destructible_v<decltype(mine)>);
-    if (mine != nullptr) [[likely]] return mine;
-    // Made by the first thread that gets here, the others waiting for it.
-    static const ThreadExitKey key(&destroy_thread_scratch<T>);
-    T* made = new (std::nothrow) T();
-    if (made == nullptr) return nullptr;
-    if (!key.hand_over(made)) {
-        delete made;
-        return nullptr;
-    }
-    mine = made;
-    return made;
+    return ThreadScratch<T>::get();
 }
 
 }  // namespace cratewise
