@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "line_cut.h"
 
@@ -262,6 +263,9 @@ class KeyScan {
     bool text_seen_ = false;
     std::size_t text_begin_ = 0, text_end_ = 0;
 };
+// Kept per thread, so nothing in it may need a destructor: the MinGW
+// runtime can free a thread's storage before such destructors run.
+static_assert(std::is_trivially_destructible_v<KeyScan>);
 
 }  // namespace
 
