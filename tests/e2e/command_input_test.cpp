@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/expect_run.h"
+#include "tests/e2e/model_identity.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 #include "testing/models/identity_model.h"
@@ -40,14 +42,6 @@ std::string long_set() {
         set += "\n; other\n" + wall + "\n" + other_row(k) + "\n" + wall + "\n";
     }
     return set;
-}
-
-std::string model_identity(const std::vector<std::string_view>& rows) {
-    const std::uint64_t value = reference::model_fnv1a_64(
-        reference::model_canonical(reference::model_grid(rows), reference::kSokoban).text);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
-    return hex;
 }
 
 const std::string kFirstIdentity = model_identity({"#####", "#@$.#", "#####"});
@@ -114,11 +108,8 @@ TEST(CommandInput, FilesThatGrewOrShrankSinceTheirSizeWasTaken) {
     for (const char* size : {"1", "40"}) {
         for (const Case& c : grew) {
             SCOPED_TRACE(std::string(c.name) + " with a size of " + size);
-            const ToolRun run =
-                run_tool(dir.path(), c.args, with_faults({{"CRATEWISE_STAT_SIZE", size}}));
-            EXPECT_EQ(run.out, c.out);
-            EXPECT_EQ(run.err, c.err);
-            EXPECT_EQ(run.status, c.status);
+            expect_run(run_tool(dir.path(), c.args, with_faults({{"CRATEWISE_STAT_SIZE", size}})),
+                       c.out, c.err, c.status);
         }
     }
     const std::string cut = "fread(levels.txt,100000)";
@@ -138,11 +129,8 @@ TEST(CommandInput, FilesThatGrewOrShrankSinceTheirSizeWasTaken) {
     };
     for (const Case& c : shrank) {
         SCOPED_TRACE(std::string(c.name) + " of a file that shrank");
-        const ToolRun run =
-            run_tool(dir.path(), c.args, with_faults({{"CRATEWISE_STAT_SIZE", "100000"}}));
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
+        expect_run(run_tool(dir.path(), c.args, with_faults({{"CRATEWISE_STAT_SIZE", "100000"}})),
+                   c.out, c.err, c.status);
     }
 }
 
@@ -176,10 +164,7 @@ TEST(CommandInput, LongShortAndEmptyFilesOneAfterAnother) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = run_tool(dir.path(), c.args);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
+        expect_run(run_tool(dir.path(), c.args), c.out, c.err, c.status);
     }
 }
 

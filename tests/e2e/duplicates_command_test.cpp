@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/expect_run.h"
+#include "tests/e2e/model_identity.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 #include "testing/models/identity_model.h"
@@ -20,15 +22,6 @@ namespace cratewise::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The identity by the plain model of tests/, from the rows as written.
-std::string model_identity(const std::vector<std::string_view>& rows) {
-    const std::uint64_t value = reference::model_fnv1a_64(
-        reference::model_canonical(reference::model_grid(rows), reference::kSokoban).text);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
-    return hex;
-}
 
 // The level the sets turn and mirror, and its near miss: one cell inside
 // made a wall. A map without a player is taken as it stands, and matches
@@ -168,10 +161,7 @@ TEST(DuplicatesCommand, GroupsAcrossFilesAndFolders) {
     fs::create_directories(dir / "sets/sub/empty");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = run_tool(dir.path(), c.args);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
+        expect_run(run_tool(dir.path(), c.args), c.out, c.err, c.status);
     }
 }
 
@@ -349,10 +339,7 @@ TEST(DuplicatesCommand, HelpAndWrongArguments) {
     ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = run_tool(dir.path(), c.args);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
+        expect_run(run_tool(dir.path(), c.args), c.out, c.err, c.status);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/model_identity.h"
 #include "tests/e2e/scratch_dir.h"
 #include "tests/e2e/tool_runner.h"
 #include "testing/models/identity_model.h"
@@ -45,15 +46,6 @@ constexpr char kSet[] =
     "#####\n"
     "#@ .#\n"
     "#####\n";
-
-// The identity by the plain model of tests/, from the rows as written.
-std::string model_identity(const std::vector<std::string_view>& rows) {
-    const std::uint64_t value = reference::model_fnv1a_64(
-        reference::model_canonical(reference::model_grid(rows), reference::kSokoban).text);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
-    return hex;
-}
 
 const std::string kFirstIdentity = model_identity({"#####", "#@$.#", "#####"});
 const std::string kSecondIdentity = model_identity({"######", "#@ $.#", "######"});
