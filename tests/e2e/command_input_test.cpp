@@ -82,13 +82,7 @@ void write_files(const ScratchDir& dir) {
     write_file(dir / "bad.txt", "Bad\r\n\r\n; Lost\r\n#####\r\n# $.#\r\n#####\r\n");
 }
 
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string out;
-    std::string err;
-    int status;
-};
+using Case = RunCase;
 
 // The same runs with each file's size said to be 1 byte, or 40 (less than
 // any of them holds): each is read on to its end all the same. Said to be

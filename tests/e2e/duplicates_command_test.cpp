@@ -110,13 +110,7 @@ void write_sets(const ScratchDir& dir) {
                "#######\n");
 }
 
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string out;
-    std::string err;
-    int status;
-};
+using Case = RunCase;
 
 TEST(DuplicatesCommand, GroupsAcrossFilesAndFolders) {
     const std::vector<Case> cases = {

@@ -4,10 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/tool_runner.h"
 
 namespace cratewise::e2e {
+
+// One run of a table of them: the tool's arguments and all it should give.
+struct RunCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
 
 // All a run of the tool gives, checked at once: what it printed on each
 // stream and how it exited. The caller's SCOPED_TRACE names the case.
