@@ -102,12 +102,10 @@ static PyObject *collection_repr(PyObject *op) {
 }
 
 static PyMethodDef collection_methods[] = {
-    {"_analyse", (PyCFunction)(void (*)(void))collection_analyse,
-     METH_VARARGS | METH_KEYWORDS | METH_CLASS,
+    {"_analyse", KEYWORDS_METHOD(collection_analyse) | METH_CLASS,
      "_analyse($type, /, data, name, path=None, scan_path=None,\n         keep_puzzles_without_header=False, variant=None)\n--\n\n"
      "A collection made from a bytes object; cratewise.load is the way to call it."},
-    {"file_names", (PyCFunction)(void (*)(void))collection_file_names,
-     METH_VARARGS | METH_KEYWORDS,
+    {"file_names", KEYWORDS_METHOD(collection_file_names),
      "file_names($self, /, extension=None)\n--\n\n"
      "The name of every puzzle's file, as Puzzle.file_name gives them; None is\n"
      "DEFAULT_EXTENSION."},

@@ -50,14 +50,18 @@ static PyObject *decoded_name(PyObject *name) {
     return text;
 }
 
-PyObject *puzzle_file_name(PyObject *op, PyObject *args, PyObject *kwargs) {
-    PuzzleObject *self = (PuzzleObject *)op;
+/* The optional argument extension of file_name() and file_names(), as
+ * extension_or_default gives it; format names the call for PyArg's errors. */
+static PyObject *extension_argument(PyObject *args, PyObject *kwargs, const char *format) {
     static char *keywords[] = {"extension", NULL};
     PyObject *given = NULL;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:file_name", keywords, &given)) {
-        return NULL;
-    }
-    PyObject *extension = extension_or_default(given);
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, format, keywords, &given)) return NULL;
+    return extension_or_default(given);
+}
+
+PyObject *puzzle_file_name(PyObject *op, PyObject *args, PyObject *kwargs) {
+    PuzzleObject *self = (PuzzleObject *)op;
+    PyObject *extension = extension_argument(args, kwargs, "|O:file_name");
     if (!extension) return NULL;
     PyObject *name = file_name_bytes(state_of_final(op), self->owner, self->k, extension);
     Py_DECREF(extension);
@@ -66,23 +70,13 @@ PyObject *puzzle_file_name(PyObject *op, PyObject *args, PyObject *kwargs) {
 
 PyObject *collection_file_names(PyObject *op, PyObject *args, PyObject *kwargs) {
     CollectionObject *self = (CollectionObject *)op;
-    static char *keywords[] = {"extension", NULL};
-    PyObject *given = NULL;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:file_names", keywords, &given)) {
-        return NULL;
-    }
     module_state *state = state_of_type(Py_TYPE(op));
     if (!state) return NULL;
-    PyObject *extension = extension_or_default(given);
+    PyObject *extension = extension_argument(args, kwargs, "|O:file_names");
     if (!extension) return NULL;
     PyObject *names = PyList_New((Py_ssize_t)self->count);
     for (size_t k = 0; names && k < self->count; ++k) {
-        PyObject *text = decoded_name(file_name_bytes(state, self, k, extension));
-        if (!text) {
-            Py_CLEAR(names);
-            break;
-        }
-        PyList_SET_ITEM(names, (Py_ssize_t)k, text);
+        list_fill(&names, (Py_ssize_t)k, decoded_name(file_name_bytes(state, self, k, extension)));
     }
     Py_DECREF(extension);
     return names;

@@ -43,25 +43,17 @@ static int module_exec(PyObject *module) {
 
 static int module_traverse(PyObject *module, visitproc visit, void *arg) {
     module_state *state = PyModule_GetState(module);
-    Py_VISIT(state->collection_type);
-    Py_VISIT(state->puzzles_type);
-    Py_VISIT(state->puzzle_type);
-    Py_VISIT(state->error);
-    Py_VISIT(state->out_of_memory);
-    Py_VISIT(state->variant_enum);
-    Py_VISIT(state->problem_enum);
+#define VISIT_REFERENCE(field) Py_VISIT(state->field);
+    MODULE_STATE_REFERENCES(VISIT_REFERENCE)
+#undef VISIT_REFERENCE
     return 0;
 }
 
 static int module_clear(PyObject *module) {
     module_state *state = PyModule_GetState(module);
-    Py_CLEAR(state->collection_type);
-    Py_CLEAR(state->puzzles_type);
-    Py_CLEAR(state->puzzle_type);
-    Py_CLEAR(state->error);
-    Py_CLEAR(state->out_of_memory);
-    Py_CLEAR(state->variant_enum);
-    Py_CLEAR(state->problem_enum);
+#define CLEAR_REFERENCE(field) Py_CLEAR(state->field);
+    MODULE_STATE_REFERENCES(CLEAR_REFERENCE)
+#undef CLEAR_REFERENCE
     return 0;
 }
 

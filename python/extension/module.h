@@ -38,6 +38,17 @@ typedef struct {
     PyObject *problem_enum;
 } module_state;
 
+/* Every reference the state holds, for module_traverse and module_clear
+ * to visit and clear: a field added above belongs here too. */
+#define MODULE_STATE_REFERENCES(X) \
+    X(collection_type)             \
+    X(puzzles_type)                \
+    X(puzzle_type)                 \
+    X(error)                       \
+    X(out_of_memory)               \
+    X(variant_enum)                \
+    X(problem_enum)
+
 extern struct PyModuleDef cratewise_module;
 
 /* The state of the module that made this type or one of its bases (the
@@ -55,14 +66,21 @@ typedef struct {
     size_t count;
 } CollectionObject;
 
-typedef struct {
-    PyObject_HEAD
+/* Puzzles and Puzzle are views of one collection: they begin alike, as
+ * every object begins with PyObject_HEAD, so that collection_view.c makes,
+ * visits and frees both. */
+#define COLLECTION_VIEW_HEAD \
+    PyObject_HEAD            \
     CollectionObject *owner;
-} PuzzlesObject;
 
 typedef struct {
-    PyObject_HEAD
-    CollectionObject *owner;
+    COLLECTION_VIEW_HEAD
+} CollectionView;
+
+typedef CollectionView PuzzlesObject;
+
+typedef struct {
+    COLLECTION_VIEW_HEAD
     size_t k;
 } PuzzleObject;
 
@@ -70,6 +88,29 @@ typedef struct {
  * subclasses, so it is their own type's. */
 static inline module_state *state_of_final(PyObject *self) {
     return (module_state *)PyType_GetModuleState(Py_TYPE(self));
+}
+
+/* collection_view.c: a new view of owner (of type, which must begin with
+ * COLLECTION_VIEW_HEAD), tracked by the collector, and the type slots the
+ * two views share. */
+PyObject *collection_view_new(PyTypeObject *type, CollectionObject *owner);
+int collection_view_traverse(PyObject *self, visitproc visit, void *arg);
+void collection_view_dealloc(PyObject *self);
+
+/* A method table's function and flags for a method taking keywords: the
+ * cast through void (*)(void) is C's way to store it as a PyCFunction. */
+#define KEYWORDS_METHOD(function) \
+    (PyCFunction)(void (*)(void))(function), METH_VARARGS | METH_KEYWORDS
+
+/* Puts item at index i of a list being filled. A NULL item (its exception
+ * set) drops the list instead and leaves *list NULL, which ends a loop
+ * that fills while the list stands. */
+static inline void list_fill(PyObject **list, Py_ssize_t i, PyObject *item) {
+    if (!item) {
+        Py_CLEAR(*list);
+        return;
+    }
+    PyList_SET_ITEM(*list, i, item);
 }
 
 /* errors.c */

@@ -6,30 +6,9 @@
 #include "module.h"
 
 PyObject *puzzle_new(module_state *state, CollectionObject *owner, size_t k) {
-    PuzzleObject *puzzle = PyObject_GC_New(PuzzleObject, state->puzzle_type);
-    if (!puzzle) return NULL;
-    Py_INCREF(owner);
-    puzzle->owner = owner;
-    puzzle->k = k;
-    PyObject_GC_Track(puzzle);
-    return (PyObject *)puzzle;
-}
-
-/* A puzzle refers only to its collection, which never refers back to it;
- * the collection's tp_clear breaks any cycle through the two, so a puzzle,
- * like a tuple, needs none of its own. */
-static int puzzle_traverse(PyObject *op, visitproc visit, void *arg) {
-    Py_VISIT(Py_TYPE(op));
-    Py_VISIT(((PuzzleObject *)op)->owner);
-    return 0;
-}
-
-static void puzzle_dealloc(PyObject *op) {
-    PyTypeObject *type = Py_TYPE(op);
-    PyObject_GC_UnTrack(op);
-    Py_DECREF(((PuzzleObject *)op)->owner);
-    type->tp_free(op);
-    Py_DECREF(type);
+    PyObject *puzzle = collection_view_new(state->puzzle_type, owner);
+    if (puzzle) ((PuzzleObject *)puzzle)->k = k;
+    return puzzle;
 }
 
 static PyObject *puzzle_repr(PyObject *op) {
@@ -91,20 +70,20 @@ static PyObject *puzzle_get_collection(PyObject *op, void *Py_UNUSED(closure)) {
 }
 
 static PyMethodDef puzzle_methods[] = {
-    {"lines", (PyCFunction)(void (*)(void))puzzle_lines, METH_VARARGS | METH_KEYWORDS,
+    {"lines", KEYWORDS_METHOD(puzzle_lines),
      "lines($self, /, part=None, with_ends=False)\n--\n\n"
      "Each line of a part as bytes: without its line end, or with it (LF, CR LF or\n"
      "CR, as the text has it; none on an unterminated last line) when with_ends is\n"
      "true. part is a Part, its number or its name ('map'); None for the whole\n"
      "puzzle, Part.WHOLE."},
-    {"line_count", (PyCFunction)(void (*)(void))puzzle_line_count, METH_VARARGS | METH_KEYWORDS,
+    {"line_count", KEYWORDS_METHOD(puzzle_line_count),
      "line_count($self, /, part=None)\n--\n\nThe number of lines in a part."},
-    {"span", (PyCFunction)(void (*)(void))puzzle_span, METH_VARARGS | METH_KEYWORDS,
+    {"span", KEYWORDS_METHOD(puzzle_span),
      "span($self, /, part=None)\n--\n\n"
      "(begin, end): where a part lies in Collection.data, end one past its last byte."},
-    {"part_bytes", (PyCFunction)(void (*)(void))puzzle_part_bytes, METH_VARARGS | METH_KEYWORDS,
+    {"part_bytes", KEYWORDS_METHOD(puzzle_part_bytes),
      "part_bytes($self, /, part=None)\n--\n\nA part's bytes as they stand, line ends included."},
-    {"file_name", (PyCFunction)(void (*)(void))puzzle_file_name, METH_VARARGS | METH_KEYWORDS,
+    {"file_name", KEYWORDS_METHOD(puzzle_file_name),
      "file_name($self, /, extension=None)\n--\n\n"
      "The name of the file the tool writes for this puzzle, as the library names\n"
      "it: the collection's name's stem, '_', the number zero-padded to the digits\n"
@@ -195,8 +174,8 @@ static PyGetSetDef puzzle_getset[] = {
 static PyType_Slot puzzle_slots[] = {
     {Py_tp_doc, "One puzzle of a Collection: its lines and its map's facts, read from the\n"
                 "library when asked for. Made by indexing Collection.puzzles."},
-    {Py_tp_traverse, puzzle_traverse},
-    {Py_tp_dealloc, puzzle_dealloc},
+    {Py_tp_traverse, collection_view_traverse},
+    {Py_tp_dealloc, collection_view_dealloc},
     {Py_tp_repr, puzzle_repr},
     {Py_tp_hash, puzzle_hash},
     {Py_tp_richcompare, puzzle_richcompare},

@@ -110,13 +110,8 @@ PyObject *puzzle_get_grid(PyObject *op, void *Py_UNUSED(closure)) {
     if (width == 0 ? length != 0 : (length / width != height || length % width != 0)) {
         PyErr_SetString(PyExc_SystemError, "cratewise: the grid is not height rows of width cells");
     } else if ((rows = PyList_New((Py_ssize_t)height)) != NULL) {
-        for (size_t r = 0; r < height; ++r) {
-            PyObject *row = ascii_text(PyBytes_AS_STRING(cells) + r * width, width);
-            if (!row) {
-                Py_CLEAR(rows);
-                break;
-            }
-            PyList_SET_ITEM(rows, (Py_ssize_t)r, row);
+        for (size_t r = 0; rows && r < height; ++r) {
+            list_fill(&rows, (Py_ssize_t)r, ascii_text(PyBytes_AS_STRING(cells) + r * width, width));
         }
     }
     Py_DECREF(cells);

@@ -4,27 +4,7 @@
 #include "module.h"
 
 PyObject *puzzles_new(module_state *state, CollectionObject *owner) {
-    PuzzlesObject *puzzles = PyObject_GC_New(PuzzlesObject, state->puzzles_type);
-    if (!puzzles) return NULL;
-    Py_INCREF(owner);
-    puzzles->owner = owner;
-    PyObject_GC_Track(puzzles);
-    return (PyObject *)puzzles;
-}
-
-/* As a puzzle's: the collection's tp_clear breaks any cycle. */
-static int puzzles_traverse(PyObject *op, visitproc visit, void *arg) {
-    Py_VISIT(Py_TYPE(op));
-    Py_VISIT(((PuzzlesObject *)op)->owner);
-    return 0;
-}
-
-static void puzzles_dealloc(PyObject *op) {
-    PyTypeObject *type = Py_TYPE(op);
-    PyObject_GC_UnTrack(op);
-    Py_DECREF(((PuzzlesObject *)op)->owner);
-    type->tp_free(op);
-    Py_DECREF(type);
+    return collection_view_new(state->puzzles_type, owner);
 }
 
 static Py_ssize_t puzzles_length(PyObject *op) {
@@ -50,13 +30,8 @@ static PyObject *puzzles_subscript(PyObject *op, PyObject *key) {
         module_state *state = state_of_final(op);
         PyObject *list = PyList_New(length);
         if (!list) return NULL;
-        for (Py_ssize_t i = 0, k = start; i < length; ++i, k += step) {
-            PyObject *puzzle = puzzle_new(state, self->owner, (size_t)k);
-            if (!puzzle) {
-                Py_DECREF(list);
-                return NULL;
-            }
-            PyList_SET_ITEM(list, i, puzzle);
+        for (Py_ssize_t i = 0, k = start; list && i < length; ++i, k += step) {
+            list_fill(&list, i, puzzle_new(state, self->owner, (size_t)k));
         }
         return list;
     }
@@ -111,8 +86,8 @@ static PyType_Slot puzzles_slots[] = {
     {Py_tp_doc, "The puzzles of a Collection, in file order: a sequence (len(), indexing from\n"
                 "0, negative indexes, slices, iteration) whose Puzzle objects are made only\n"
                 "as they are asked for."},
-    {Py_tp_traverse, puzzles_traverse},
-    {Py_tp_dealloc, puzzles_dealloc},
+    {Py_tp_traverse, collection_view_traverse},
+    {Py_tp_dealloc, collection_view_dealloc},
     {Py_tp_repr, puzzles_repr},
     {Py_tp_methods, puzzles_methods},
     {Py_sq_length, puzzles_length},
