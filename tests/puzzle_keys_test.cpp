@@ -182,11 +182,30 @@ std::optional<std::string> bytes(std::string_view text,
     return bytes(text, span->first, span->second);
 }
 
-TEST(PuzzleKeys, ReadsKeyLinesTitlesAndAuthors) {
+// Each case of the table with its collection, once the collection is seen
+// to hold as many puzzles as the case says: the frame the table's tests
+// share.
+template <class CheckCase>
+void for_each_key_case(const CheckCase& check_case) {
     for (const KeyCase& c : key_cases()) {
         SCOPED_TRACE(c.name);
         const Collection set(c.text);
         ASSERT_EQ(set.size(), c.puzzles.size());
+        check_case(c, set);
+    }
+}
+
+// The value of a puzzle's first key line of that key, as the table says it.
+std::optional<std::string> first_value(const PuzzleSays& says, int key) {
+    std::optional<std::string> first;
+    for (const Said& said : says.keys) {
+        if (said.key == key && !first) first = said.value;
+    }
+    return first;
+}
+
+TEST(PuzzleKeys, ReadsKeyLinesTitlesAndAuthors) {
+    for_each_key_case([](const KeyCase& c, const Collection& set) {
         for (std::size_t k = 0; k < set.size(); ++k) {
             SCOPED_TRACE("puzzle " + std::to_string(k));
             const Puzzle p = set[k];
@@ -195,15 +214,12 @@ TEST(PuzzleKeys, ReadsKeyLinesTitlesAndAuthors) {
             EXPECT_EQ(bytes(c.text, p.title()), expected.title);
             EXPECT_EQ(bytes(c.text, p.author()), expected.author);
             for (int key = CRATEWISE_KEY_TITLE; key <= CRATEWISE_KEY_SOLUTION; ++key) {
-                std::optional<std::string> first;
-                for (const Said& said : expected.keys) {
-                    if (said.key == key && !first) first = said.value;
-                }
-                EXPECT_EQ(bytes(c.text, p.find_key(static_cast<cratewise_key>(key))), first)
+                EXPECT_EQ(bytes(c.text, p.find_key(static_cast<cratewise_key>(key))),
+                          first_value(expected, key))
                     << cratewise_key_name(static_cast<cratewise_key>(key));
             }
         }
-    }
+    });
 }
 
 // What a puzzle's lines were found to say is kept between questions, so the
@@ -211,17 +227,7 @@ TEST(PuzzleKeys, ReadsKeyLinesTitlesAndAuthors) {
 // first each puzzle's keys from the last to the first with the title last,
 // then each question put to every puzzle in turn.
 TEST(PuzzleKeys, AnswersAlikeInAnyOrderOfQuestions) {
-    const auto first_value = [](const PuzzleSays& says, int key) {
-        std::optional<std::string> first;
-        for (const Said& said : says.keys) {
-            if (said.key == key && !first) first = said.value;
-        }
-        return first;
-    };
-    for (const KeyCase& c : key_cases()) {
-        SCOPED_TRACE(c.name);
-        const Collection set(c.text);
-        ASSERT_EQ(set.size(), c.puzzles.size());
+    for_each_key_case([](const KeyCase& c, const Collection& set) {
         for (std::size_t k = 0; k < set.size(); ++k) {
             SCOPED_TRACE("puzzle " + std::to_string(k));
             const Puzzle p = set[k];
@@ -242,7 +248,7 @@ TEST(PuzzleKeys, AnswersAlikeInAnyOrderOfQuestions) {
                     << cratewise_key_name(static_cast<cratewise_key>(key));
             }
         }
-    }
+    });
 }
 
 // Two collections whose puzzles start at the same place, asked in turn:
@@ -262,10 +268,7 @@ TEST(PuzzleKeys, KeepsNothingOfOneCollectionForAnother) {
 // The model that the differential test and the fuzzer trust, on the same
 // table.
 TEST(PuzzleKeys, TheModelReadsTheTableAlike) {
-    for (const KeyCase& c : key_cases()) {
-        SCOPED_TRACE(c.name);
-        const Collection set(c.text);
-        ASSERT_EQ(set.size(), c.puzzles.size());
+    for_each_key_case([](const KeyCase& c, const Collection& set) {
         for (std::size_t k = 0; k < set.size(); ++k) {
             SCOPED_TRACE("puzzle " + std::to_string(k));
             const Puzzle p = set[k];
@@ -283,7 +286,7 @@ TEST(PuzzleKeys, TheModelReadsTheTableAlike) {
             EXPECT_EQ(bytes(c.text, said.title), c.puzzles[k].title);
             EXPECT_EQ(bytes(c.text, said.author), c.puzzles[k].author);
         }
-    }
+    });
 }
 
 TEST(PuzzleKeys, NamesEveryKey) {
