@@ -550,6 +550,31 @@ TEST(SharedWalk, EveryOrderOfCallsGivesEachPuzzleItsOwn) {
     }
 }
 
+// The lines of a text split at LF alone, a last line without one included.
+std::vector<std::string_view> lf_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+// The one puzzle of text against the plain model of the grid of rows: its
+// problems, its identity and the canonical text the identity is the hash of.
+void expect_the_models_level(const std::string& text, const std::vector<std::string_view>& rows) {
+    const Collection set(text);
+    ASSERT_EQ(set.size(), 1u) << text;
+    const reference::ModelGrid grid = reference::model_grid(rows);
+    const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
+    EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << text;
+    const Identity identity = set[0].identity();
+    EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
+    EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
+    EXPECT_EQ(set[0].canonical(), model.text) << text;
+}
+
 // A narrow Sokoban map is read one of several ways: straight from its text
 // (rows of any length up to the width, across 16-byte parts, "-" and "_"
 // floors, the last row ending the text with no line end), from a copy of
@@ -608,22 +633,7 @@ TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
     };
     for (const std::string& whole : texts) {
         for (const std::string& text : {whole, whole.substr(0, whole.size() - 1)}) {
-            const Collection set(text);
-            ASSERT_EQ(set.size(), 1u) << text;
-            std::vector<std::string_view> lines;
-            std::string_view rest = text;
-            while (!rest.empty()) {
-                const std::size_t end = rest.find('\n');
-                lines.push_back(rest.substr(0, end));
-                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-            }
-            const reference::ModelGrid grid = reference::model_grid(lines);
-            const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
-            EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << text;
-            const Identity identity = set[0].identity();
-            EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
-            EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
-            EXPECT_EQ(set[0].canonical(), model.text) << text;
+            expect_the_models_level(text, lf_lines(text));
         }
     }
 }
@@ -639,25 +649,12 @@ TEST(ReadingWays, EveryLineEndGivesTheSameLevel) {
         "$ .\n####\n#@$.\n####\n",
     };
     for (const std::string& map : maps) {
-        std::vector<std::string_view> lines;
-        for (std::string_view rest = map; !rest.empty();) {
-            const std::size_t end = rest.find('\n');
-            lines.push_back(rest.substr(0, end));
-            rest.remove_prefix(end + 1);
-        }
-        const reference::ModelGrid grid = reference::model_grid(lines);
-        const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
+        const std::vector<std::string_view> lines = lf_lines(map);
         for (const std::string_view line_end : {"\n", "\r\n", "\r"}) {
             std::string text;
             for (const std::string_view line : lines) text.append(line).append(line_end);
             for (const std::string& given : {text, text.substr(0, text.size() - line_end.size())}) {
-                const Collection set(given);
-                ASSERT_EQ(set.size(), 1u) << given;
-                EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << given;
-                const Identity identity = set[0].identity();
-                EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << given;
-                EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << given;
-                EXPECT_EQ(set[0].canonical(), model.text) << given;
+                expect_the_models_level(given, lines);
             }
         }
     }
