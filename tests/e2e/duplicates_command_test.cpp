@@ -31,6 +31,13 @@ const std::string kNearMiss = model_identity({"#######", "#@ $  #", "#  #.##", "
 const std::string kNoPlayer = model_identity({"#####", "#.$ #", "#####"});
 const std::string kLonely = model_identity({"######", "#@ $.#", "#    #", "######"});
 
+// The two groups of sets/first.txt's puzzles read beside another copy of
+// them, as --duplicates writes them: the level Origin's, then Lonely's, each
+// its identity over its members' lines (given here), a blank line between.
+std::string level_and_lonely(const std::string& level_members, const std::string& lonely_members) {
+    return kLevel + "\n" + level_members + "\n" + kLonely + "\n" + lonely_members;
+}
+
 // Folder order is byte order: "Extra.TXT" before "first.txt", and the
 // sub-folder's file where "sub" falls. The picture and the hidden file hold
 // the level too, and must not be read.
@@ -167,17 +174,12 @@ TEST(DuplicatesCommand, TitlesOfAPipe) {
     const std::string first = read_file(dir / "sets/first.txt");
     ToolOptions options;
     options.input = &first;
-    const ToolRun run = run_tool(dir.path(), {"--duplicates", "/dev/stdin", "sets/third.xsb"},
-                                 options);
-    EXPECT_EQ(run.out, kLevel + "\n"
-                                "/dev/stdin:4: puzzle 1 \"Origin\"\n"
-                                "sets/third.xsb:2: puzzle 1 \"Mirror\"\n"
-                                "\n" +
-                           kLonely + "\n"
-                                     "/dev/stdin:10: puzzle 2 \"Lonely\"\n"
-                                     "sets/third.xsb:8: puzzle 2 \"Moved\"\n");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
+    expect_run(run_tool(dir.path(), {"--duplicates", "/dev/stdin", "sets/third.xsb"}, options),
+               level_and_lonely("/dev/stdin:4: puzzle 1 \"Origin\"\n"
+                                "sets/third.xsb:2: puzzle 1 \"Mirror\"\n",
+                                "/dev/stdin:10: puzzle 2 \"Lonely\"\n"
+                                "sets/third.xsb:8: puzzle 2 \"Moved\"\n"),
+               "", 1);
 }
 
 // A set of `count` puzzles titled "P1" on, puzzle i's map rows_of(i), each
@@ -277,16 +279,12 @@ TEST(DuplicatesCommand, LinksInAFolder) {
     fs::create_symlink("a.txt", dir / "links/b.txt");
     fs::create_directory_symlink(".", dir / "links/c.txt");
     fs::create_directory_symlink(".", dir / "links/loop");
-    const ToolRun run = run_tool(dir.path(), {"--duplicates", "links"});
-    EXPECT_EQ(run.out, kLevel + "\n"
-                                "links/a.txt:4: puzzle 1 \"Origin\"\n"
-                                "links/b.txt:4: puzzle 1 \"Origin\"\n"
-                                "\n" +
-                           kLonely + "\n"
-                                     "links/a.txt:10: puzzle 2 \"Lonely\"\n"
-                                     "links/b.txt:10: puzzle 2 \"Lonely\"\n");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
+    expect_run(run_tool(dir.path(), {"--duplicates", "links"}),
+               level_and_lonely("links/a.txt:4: puzzle 1 \"Origin\"\n"
+                                "links/b.txt:4: puzzle 1 \"Origin\"\n",
+                                "links/a.txt:10: puzzle 2 \"Lonely\"\n"
+                                "links/b.txt:10: puzzle 2 \"Lonely\"\n"),
+               "", 1);
 }
 
 constexpr char kUsage[] =
