@@ -132,9 +132,7 @@ TEST(CheckCommand, ManyPuzzlesKeepTheirOrder) {
         }
         line += 1 + rows + 1;
     }
-    ScratchDir dir;
-    write_file(dir / "many.txt", set);
-    const ToolRun run = run_tool(dir.path(), {"--check", "many.txt"});
+    const ToolRun run = run_on_file("many.txt", set, {"--check", "many.txt"});
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 1);
 }

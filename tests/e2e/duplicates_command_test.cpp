@@ -236,9 +236,7 @@ TEST(DuplicatesCommand, ManyPuzzlesKeepTheirIdentities) {
                                    (boxless ? " " : "$") + ".#";
         return std::vector<std::string>{wall, middle, wall};
     });
-    ScratchDir dir;
-    write_file(dir / "many.txt", many.set);
-    const ToolRun run = run_tool(dir.path(), {"--duplicates", "many.txt"});
+    const ToolRun run = run_on_file("many.txt", many.set, {"--duplicates", "many.txt"});
     EXPECT_EQ(run.out, many.expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 1);

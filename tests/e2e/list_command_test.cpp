@@ -166,9 +166,7 @@ TEST(ListCommand, ManyPuzzlesKeepTheirOrder) {
                     (boxless ? "no-box,box-goal-mismatch" : "") + "\t" +
                     model_identity({wall, middle, wall}) + "\n";
     }
-    ScratchDir dir;
-    write_file(dir / "many.txt", set);
-    const ToolRun run = run_tool(dir.path(), {"--list", "many.txt"});
+    const ToolRun run = run_on_file("many.txt", set, {"--list", "many.txt"});
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 0);
 }

@@ -185,6 +185,13 @@ std::map<std::string, std::string> read_tree(const fs::path& dir) {
     return tree;
 }
 
+ToolRun run_on_file(const std::string& name, const std::string& bytes,
+                    const std::vector<std::string>& args) {
+    const ScratchDir dir;
+    write_file(dir / name, bytes);
+    return run_tool(dir.path(), args);
+}
+
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

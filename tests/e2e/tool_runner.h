@@ -56,6 +56,11 @@ struct ToolRun {
 ToolRun run_tool(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                  const ToolOptions& options = {});
 
+// The tool run on one file alone: name, holding bytes, in a scratch folder
+// of its own, which is the run's folder and is gone once it returns.
+ToolRun run_on_file(const std::string& name, const std::string& bytes,
+                    const std::vector<std::string>& args);
+
 // The same for any command: command[0] is looked up on the PATH.
 ToolRun run_command(const std::filesystem::path& cwd, std::vector<std::string> command,
                     const ToolOptions& options = {});
