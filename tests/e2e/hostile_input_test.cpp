@@ -76,6 +76,18 @@ TEST(HostileInput, RandomBinarySplitsAsTheModelSays) {
     }
 }
 
+// Two puzzles, and what a split of them as name leaves in its folder: the
+// set itself, and each puzzle's file named stem_N with that extension.
+constexpr char kTwoPuzzles[] = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
+std::map<std::string, std::string> split_of_two(const std::string& name, const std::string& stem,
+                                                const std::string& extension) {
+    return {
+        {name, kTwoPuzzles},
+        {stem + "_1." + extension, "; 1\n#@$.#\n"},
+        {stem + "_2." + extension, "; 2\n#.$@#\n"},
+    };
+}
+
 TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
     ScratchDir dir;
     // Windows keeps names in UTF-16 and hands programs their ANSI form, so
@@ -83,17 +95,11 @@ TEST(HostileInput, NameWithSpacesDashesAndHighBytes) {
     const std::string stem =
         testing_windows_build() ? "--my set \xC3\xA9t\xC3\xA9.v2" : "--my set \xE9t\xC3\xA9.v2";
     const std::string name = stem + ".txt";
-    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
-    write_file(dir / name, set);
+    write_file(dir / name, kTwoPuzzles);
     const ToolRun run = run_tool(dir.path(), {"-q", name, ".hsb"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 0);
-    const std::map<std::string, std::string> expected = {
-        {name, set},
-        {stem + "_1.hsb", "; 1\n#@$.#\n"},
-        {stem + "_2.hsb", "; 2\n#.$@#\n"},
-    };
-    EXPECT_EQ(read_tree(dir.path()), expected);
+    EXPECT_EQ(read_tree(dir.path()), split_of_two(name, stem, "hsb"));
 }
 
 // Names in any script, on every platform: on Windows they must survive the
@@ -104,17 +110,11 @@ TEST(HostileInput, CyrillicAndChineseNames) {
         "\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB8\xD0\xBA "  // Сборник
         "\xE6\x8E\xA8\xE7\xAE\xB1\xE5\xAD\x90";                      // 推箱子
     const std::string name = stem + ".txt";
-    const std::string set = "; 1\n#@$.#\n\n; 2\n#.$@#\n";
-    write_file(dir / name, set);
+    write_file(dir / name, kTwoPuzzles);
     const ToolRun run = run_tool(dir.path(), {name});
     EXPECT_EQ(run.out, banner() + "Cratewise: " + name + " 2 puzzles.\n");
     EXPECT_EQ(run.status, 0);
-    const std::map<std::string, std::string> expected = {
-        {name, set},
-        {stem + "_1.xsb", "; 1\n#@$.#\n"},
-        {stem + "_2.xsb", "; 2\n#.$@#\n"},
-    };
-    EXPECT_EQ(read_tree(dir.path()), expected);
+    EXPECT_EQ(read_tree(dir.path()), split_of_two(name, stem, "xsb"));
 }
 
 // Backslashes and colons separate directories too, on every platform: on
