@@ -48,23 +48,19 @@ mode_t mode_argument(int flags, va_list arguments) {
 
 }  // namespace
 
-extern "C" int open(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    static auto real_open = next<int (*)(const char*, int, ...)>("open");
-    return remember_fd_to_fail(real_open(path, flags, mode), path);
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    static auto real_open = next<int (*)(const char*, int, ...)>("open64");
-    return remember_fd_to_fail(real_open(path, flags, mode), path);
-}
+// open and open64 are caught alike, each passing on to its own real call.
+#define CRATEWISE_CATCH_OPEN(symbol)                                           \
+    extern "C" int symbol(const char* path, int flags, ...) {                  \
+        va_list arguments;                                                     \
+        va_start(arguments, flags);                                            \
+        const mode_t mode = mode_argument(flags, arguments);                   \
+        va_end(arguments);                                                     \
+        static auto real_open = next<int (*)(const char*, int, ...)>(#symbol); \
+        return remember_fd_to_fail(real_open(path, flags, mode), path);        \
+    }
+CRATEWISE_CATCH_OPEN(open)
+CRATEWISE_CATCH_OPEN(open64)
+#undef CRATEWISE_CATCH_OPEN
 
 extern "C" int close(int fd) {
     static auto real_close = next<int (*)(int)>("close");
