@@ -46,11 +46,15 @@ const bundled = buildSync({
 });
 const worker = bundled.outputFiles[0].text;
 const workerOwn = [cellKinds, read('page/text.js'), read('page/worker.js')];
-// The opened card's helpers come before it, each a file of its own.
-const playModules = ['moves_text', 'tap_walk', 'progress_store', 'progress_marks', 'level_link', 'map_zoom',
-                     'solution_replay'].map((name) => read(`page/${name}.js`));
-const script = [cellKinds, read('page/map_picture.js'), read('page/player.js'), ...playModules,
-                read('page/puzzle_view.js'), read('page/main.js')].join('\n');
+// The page's own scripts, in the order they run: each is a classic script
+// of one concern, sharing the page's globals; the opened card's helpers
+// before it; main.js, which wires the controls and the worker's answers to
+// them, last.
+const PAGE_SCRIPTS = ['map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.js', 'progress_store.js',
+                      'progress_marks.js', 'level_link.js', 'map_zoom.js', 'solution_replay.js', 'puzzle_view.js',
+                      'page_state.js', 'file_names.js', 'set_load.js', 'card_texts.js', 'cards.js', 'card_grid.js',
+                      'print_sheet.js', 'card_actions.js', 'zip_download.js', 'main.js'];
+const script = [cellKinds, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
 
 for (const code of [...workerOwn, script]) {
     const direct = code.match(/\bcratewise_\w+|\bCRATEWISE_\w+|\bcalls\.\w+/);
