@@ -190,6 +190,23 @@ export class CannotJoin extends Error {
     readonly file: string | undefined;
 }
 
+/**
+ * The folder of each collection in a zip of several sets: its stem, with
+ * " (2)", " (3)", ... after a stem an earlier collection has.
+ */
+export function setFolders(collections: readonly Collection[]): string[];
+
+/**
+ * The zip of several sets: each set's files, exactly the tool's, in the
+ * folder setFolders gives it; sets that give no files add none. Throws when
+ * none gives files, or for an extension one of them refuses.
+ */
+export function zipSetsStream(collections: readonly Collection[], extension?: string,
+                              options?: ZipOptions): ReadableStream<Bytes>;
+
+/** The size in bytes of the zip zipSetsStream writes, found without writing it. */
+export function zipSetsSize(collections: readonly Collection[], extension?: string): number;
+
 /** Bytes (or lines, joined by "\n") as text: UTF-8 where valid, Latin-1 where not. */
 export function text(data: Uint8Array | readonly Uint8Array[]): string;
 

@@ -13,6 +13,7 @@ export { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory };
 export { Collection, Format, Key, Problem, Variant };
 export { Part, Puzzle, Puzzles } from './puzzle.js';
 export { CannotJoin, join } from './join.js';
+export { setFolders, zipSetsSize, zipSetsStream } from './sets.js';
 export { latin1, text } from './text.js';
 
 const DEFAULT_NAME = 'collection';

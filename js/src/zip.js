@@ -234,18 +234,21 @@ export function* zipBlocks(count, name, bytes, emit, { blockSize = 4 << 20, date
 
 /**
  * The size in bytes of the zip zipBlocks writes of `count` files, each name
- * `nameLength` bytes and file k `size(k)` bytes.
+ * `nameLength` bytes (or nameLength(k) bytes for file k, when names differ
+ * in length) and file k `size(k)` bytes.
  */
 export function zipSize(count, nameLength, size) {
+    const nameBytes = typeof nameLength === 'function' ? nameLength : () => nameLength;
     let total = 0;
     let directory = 0;
     for (let k = 0; k < count; ++k) {
         const bytes = size(k);
+        const length = nameBytes(k);
         const bigSize = bytes >= NO_32_BITS;
         const bigOffset = total >= NO_32_BITS;
         const extra = (bigSize ? 16 : 0) + (bigOffset ? 8 : 0);
-        total += LOCAL_HEADER + nameLength + (bigSize ? 20 : 0) + bytes;
-        directory += CENTRAL_HEADER + nameLength + (extra ? 4 + extra : 0);
+        total += LOCAL_HEADER + length + (bigSize ? 20 : 0) + bytes;
+        directory += CENTRAL_HEADER + length + (extra ? 4 + extra : 0);
     }
     const zip64 = count >= NO_16_BITS || total >= NO_32_BITS || directory >= NO_32_BITS;
     return total + directory + (zip64 ? ZIP64_END + ZIP64_LOCATOR : 0) + END;

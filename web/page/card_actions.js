@@ -18,7 +18,7 @@ function saveBlob(blob, name) {
 
 // One puzzle's file, its bytes as the library gives them.
 function downloadPuzzle(k) {
-    if (!filesOffered()) return;
+    if (!filesOffered() || !placeOf(k).one.splits) return;
     worker.postMessage({ type: 'file', id: set.id, puzzle: k });
 }
 
@@ -53,7 +53,7 @@ async function copyMap(k) {
         document.execCommand('copy');
         area.remove();
     }
-    view.notice.textContent = `The map of puzzle ${k + 1} was copied.`;
+    view.notice.textContent = `The map of ${puzzleName(k)} was copied.`;
 }
 
 // A card opened large, to be read whole and played; when it closes, the
@@ -74,7 +74,8 @@ async function openCard(k, returnTo) {
         neighbour: (step) => openCard(neighbourOf(step), before),
         replacing: returnTo !== undefined,
         onSolved: markSolvedCards,
-        number: k + 1,
+        number: placeOf(k).k + 1,
+        setName: set.one ? null : placeOf(k).one.label,
         fileName: fileName(k),
         text,
         hex: drawsHexagons(text),
@@ -85,9 +86,9 @@ async function openCard(k, returnTo) {
                 before.focus();
                 return;
             }
-            const card = view.puzzles.querySelector(`[data-puzzle="${k + 1}"]`);
+            const card = view.puzzles.querySelector(`.card[data-index="${k}"]`);
             if (!card) {
-                goToPuzzle(k + 1);
+                goToIndex(k, puzzleName(k));
                 return;
             }
             card.tabIndex = -1;
@@ -122,7 +123,7 @@ view.puzzles.addEventListener('click', (event) => {
     }
     // A click on the card opens it, unless it ended a selection of its text.
     const card = event.target.closest('[data-puzzle]');
-    if (card && window.getSelection().isCollapsed) openCard(Number(card.dataset.puzzle) - 1);
+    if (card && window.getSelection().isCollapsed) openCard(Number(card.dataset.index));
 });
 
 // Enter or Space on a card with the focus (one gone to, or clicked) opens it.
@@ -130,5 +131,5 @@ view.puzzles.addEventListener('keydown', (event) => {
     if (!set || (event.key !== 'Enter' && event.key !== ' ')) return;
     if (!event.target.matches('[data-puzzle], [data-puzzle] .title, [data-puzzle] .file-name')) return;
     event.preventDefault();
-    openCard(Number(event.target.closest('[data-puzzle]').dataset.puzzle) - 1);
+    openCard(Number(event.target.closest('[data-puzzle]').dataset.index));
 });

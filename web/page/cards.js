@@ -5,15 +5,30 @@
 
 /* global drawMap, drawRaster, mapColumns, problemBadges, markSolvedCard */
 
+// A card tells whoever checks the page from outside its puzzle's number in
+// its set (data-puzzle), its place among all the sets' puzzles
+// (data-index), its set's file name (data-set) and, once drawn, its level's
+// identity (data-identity) and how many times the level stands among the
+// sets (data-duplicates, when more than once).
 function makeCard(position) {
-    const k = puzzleAt(position);
-    const card = cardFrame(k, 'puzzle');
+    const g = puzzleAt(position);
+    const card = cardFrame(g, 'puzzle');
+    const { one, k } = placeOf(g);
     card.dataset.puzzle = String(k + 1);
-    const name = fileName(k);
+    card.dataset.index = String(g);
+    card.dataset.set = one.inputName;
+    const name = fileName(g);
     if (name) card.dataset.fileName = name;
-    card.style.left = `${(position % grid.columns) * grid.columnWidth}px`;
-    fillCard(card, k);
+    card.style.left = `${positionLeft(position)}px`;
+    fillCard(card, g);
     return card;
+}
+
+// A puzzle as the page names it in words: its number, and its set's name
+// when several sets are shown.
+function puzzleName(g) {
+    const { one, k } = placeOf(g);
+    return set.one ? `puzzle ${k + 1}` : `puzzle ${k + 1} of ${one.label}`;
 }
 
 // A card with its heading, the number and the file name; its heading's id
@@ -26,10 +41,10 @@ function cardFrame(k, idPrefix) {
     heading.id = `${idPrefix}-${k + 1}-heading`;
     const number = document.createElement('span');
     number.className = 'number';
-    number.textContent = `Puzzle ${k + 1}`;
+    number.textContent = `Puzzle ${placeOf(k).k + 1}`;
     heading.append(number);
     const name = fileName(k);
-    if (name) heading.append(fileNameLine(name));
+    if (name) heading.append(fileNameLine(name, placeOf(k).one.stem));
     card.append(heading);
     return card;
 }
@@ -38,11 +53,11 @@ function cardFrame(k, idPrefix) {
 // the puzzle's number and the extension, stays in sight: CSS cuts only the
 // end of a text, so the name is set as two parts, a start that gives way
 // and an end that gives way only when nothing is left of the start.
-function fileNameLine(name) {
+function fileNameLine(name, stem) {
     const file = document.createElement('span');
     file.className = 'file-name';
     file.title = name;
-    const endAt = name.startsWith(`${set.stem}_`) ? set.stem.length : Math.max(0, name.length - 12);
+    const endAt = name.startsWith(`${stem}_`) ? stem.length : Math.max(0, name.length - 12);
     for (const [part, text] of [['start', name.slice(0, endAt)], ['end', name.slice(endAt)]]) {
         const span = document.createElement('span');
         span.className = part;
@@ -92,7 +107,7 @@ function fillCardWith(card, k, text, medium) {
     }
     const badges = document.createElement('ul');
     badges.className = 'problems';
-    badges.setAttribute('aria-label', `Problems of puzzle ${k + 1}`);
+    badges.setAttribute('aria-label', `Problems of ${puzzleName(k)}`);
     badges.append(...problemBadges(text.problems));
     card.append(badges);
     const hex = drawsHexagons(text);
@@ -103,7 +118,7 @@ function fillCardWith(card, k, text, medium) {
         // A map over the worker's cell budget comes as one raster picture,
         // with a word of what it shows.
         const { raster } = text;
-        picture.innerHTML = drawRaster(raster, hex, `Map of puzzle ${k + 1}`);
+        picture.innerHTML = drawRaster(raster, hex, `Map of ${puzzleName(k)}`);
         picture.dataset.reduced = 'true';
         picture.style.position = 'relative';
         const note = document.createElement('p');
@@ -117,7 +132,7 @@ function fillCardWith(card, k, text, medium) {
                              'background:var(--card);color:var(--muted);border-radius:4px';
         picture.append(note);
     } else {
-        picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of puzzle ${k + 1}`);
+        picture.innerHTML = drawMap(text.rows, { width: text.width, height: text.height, hex }, `Map of ${puzzleName(k)}`);
     }
     card.append(picture);
     const facts = document.createElement('p');
@@ -127,13 +142,15 @@ function fillCardWith(card, k, text, medium) {
     card.append(facts);
     markSolvedCard(card, text.identity);
     if (medium === 'print') return;
+    card.dataset.identity = text.identity;
+    markDuplicates(card, k);
     const actions = document.createElement('div');
     actions.className = 'actions';
-    actions.append(actionButton('open', 'Open', `Open puzzle ${k + 1}`, k));
-    if (filesOffered()) {
+    actions.append(actionButton('open', 'Open', `Open ${puzzleName(k)}`, k));
+    if (filesOffered() && placeOf(k).one.splits) {
         actions.append(actionButton('download', 'Download', `Download ${fileName(k)}`, k));
     }
-    actions.append(actionButton('copy', 'Copy map', `Copy map of puzzle ${k + 1}`, k));
+    actions.append(actionButton('copy', 'Copy map', `Copy map of ${puzzleName(k)}`, k));
     card.append(actions);
 }
 

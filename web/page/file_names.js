@@ -21,7 +21,8 @@ function nameBytes(name) {
 
 // Whether the files are named with hsb, as the library names them.
 function hsbChosen() {
-    return set !== null && set.splits && set.nameLength > 0 && fileName(0).toLowerCase().endsWith('.hsb');
+    const named = set?.sets?.find((one) => one.splits && one.nameLength > 0);
+    return Boolean(named) && fileName(named.start).toLowerCase().endsWith('.hsb');
 }
 
 // "auto" draws each puzzle as the library reads its variant: hexagons for
@@ -44,23 +45,35 @@ function refusal(typed) {
            'a \\ or a NUL character, or be longer than 255 bytes.';
 }
 
-function fileName(k) {
-    if (!set.splits) return '';
-    const at = k * set.nameStride;
-    return new TextDecoder().decode(set.names.subarray(at, at + set.nameLength));
+// The name of puzzle g's file (g counts on through the sets), '' for a
+// puzzle whose set gives no files.
+function fileName(g) {
+    const { one, k } = placeOf(g);
+    if (!one.splits) return '';
+    const at = k * one.nameStride;
+    return new TextDecoder().decode(one.names.subarray(at, at + one.nameLength));
 }
 
 // The names the library gives for the extension, or its refusal of it: a
 // "/" or "\" would make a folder of part of each name (in the zip too:
 // some unzippers take "\" for one), a NUL would end it, and a name past 255
 // bytes is one no file system takes. The message quotes the field.
+// Several sets are zipped together, each in its folder, as
+// SETS_ZIP_STEM.zip; one set's zip is named after it, as the tool's files are.
+const SETS_ZIP_STEM = 'collections';
+
 function setNames(message) {
     set.refused = message.safe ? null : refusal(message.extension ?? '');
     if (message.safe) set.cancelNote = null;
-    set.names = message.names;
-    set.nameLength = message.nameLength;
-    set.nameStride = message.nameStride;
-    set.stem = message.stem;
+    message.sets.forEach((named, s) => {
+        if (!named || named.names === undefined) return;
+        const one = set.sets[s];
+        one.names = named.names;
+        one.nameLength = named.nameLength;
+        one.nameStride = named.nameStride;
+        one.stem = named.stem;
+    });
+    set.stem = set.sets.length === 1 ? set.sets[0].stem : SETS_ZIP_STEM;
     set.zipSize = message.zipSize;
 }
 

@@ -24,6 +24,8 @@ function receive(event) {
         showProgress(message.total > 0 ? message.done / message.total : 0);
     } else if (message.type === 'layout') {
         showLayout(message);
+    } else if (message.type === 'duplicates') {
+        receiveDuplicates(message);
     } else if (message.type === 'texts') {
         receiveTexts(message);
     } else if (message.type === 'map') {
@@ -44,7 +46,7 @@ function receive(event) {
         layoutGrid();
     } else if (message.type === 'filter') {
         // The answer to a query that has since changed is passed over.
-        if (message.query !== set.filtering) return;
+        if (message.key !== set.filtering) return;
         set.filtering = null;
         if (!set.zip) showProgress(null);
         showPuzzles(message.matches);
@@ -81,7 +83,7 @@ function receive(event) {
             return;
         }
         const name = set.inputName;
-        const size = set.source.size;
+        const size = set.sizeRead;
         clearView();
         setStatus('error', message.tooLarge
             ? `'${name}' (${sizeText(size)}) is too large for this browser's memory: use the cratewise tool.`
@@ -89,29 +91,25 @@ function receive(event) {
     }
 }
 
+// The files of a choice, as the worker takes them, in the order of their
+// names.
+function chosenSources(files) {
+    return [...files].map((file) => ({ source: file, inputName: file.name, path: file.webkitRelativePath || file.name }))
+        .sort((a, b) => nameOrder.compare(a.path, b.path)).map(({ source, inputName }) => ({ source, inputName }));
+}
+
 view.file.addEventListener('change', () => {
-    const file = view.file.files[0];
-    if (file) loadCollection(file, file.name);
+    if (view.file.files.length > 0) loadCollections(chosenSources(view.file.files));
+});
+
+view.folder.addEventListener('change', () => {
+    const files = [...view.folder.files].filter((file) => isCollectionName(file.name));
+    if (files.length > 0) loadCollections(chosenSources(files));
+    else if (view.folder.files.length > 0) setStatus('done', 'The folder holds no collection file.');
 });
 
 view.grid.addEventListener('change', () => {
     if (set && !set.loading) layoutGrid();
-});
-
-let filterTimer = 0;
-view.filter.addEventListener('input', () => {
-    clearTimeout(filterTimer);
-    filterTimer = setTimeout(() => {
-        if (!set || set.loading) return;
-        const query = view.filter.value.trim();
-        set.filtering = query === '' ? null : query;
-        if (query === '') {
-            if (!set.zip) showProgress(null);
-            showPuzzles(null);
-        } else {
-            worker.postMessage({ type: 'filter', id: set.id, query });
-        }
-    }, 200);
 });
 
 function loadPasted(text) {
@@ -136,11 +134,11 @@ document.addEventListener('dragover', (event) => {
 document.addEventListener('dragleave', (event) => {
     if (event.relatedTarget === null) document.body.classList.remove('dragging');
 });
-document.addEventListener('drop', (event) => {
+document.addEventListener('drop', async (event) => {
     event.preventDefault();
     document.body.classList.remove('dragging');
-    const file = event.dataTransfer && event.dataTransfer.files[0];
-    if (file) loadCollection(file, file.name);
+    const files = await droppedFiles(event.dataTransfer);
+    if (files.length > 0) loadCollections(chosenSources(files));
 });
 
 // A link that holds a level opens the page on it.

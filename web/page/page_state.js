@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The page's elements, its status line and progress bar, the worker that
-// holds the collection, and the collection shown now.
+// holds the collections, and the sets shown now.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
 const view = {
     file: $('collection-file'),
+    folder: $('collection-folder'),
     extension: $('extension'),
     suggestion: $('extension-suggestion'),
     useHsb: $('use-hsb'),
@@ -13,6 +14,17 @@ const view = {
     pasteText: $('paste-text'),
     pasteSplit: $('paste-split'),
     filter: $('filter'),
+    boxesMin: $('boxes-min'),
+    boxesMax: $('boxes-max'),
+    sizeMax: $('size-max'),
+    problemFilter: $('problem-filter'),
+    sort: $('sort'),
+    goToSetField: $('go-to-set-field'),
+    goToSet: $('go-to-set'),
+    duplicatesSection: $('duplicates-section'),
+    duplicatesSummary: $('duplicates-summary'),
+    duplicatesView: $('duplicates-view'),
+    duplicatesList: $('duplicates-list'),
     goTo: $('go-to'),
     goToNumber: $('go-to-number'),
     goToButton: $('go-to-button'),
@@ -32,8 +44,11 @@ const view = {
 const CARD_CACHE_LIMIT = 400;
 const ROWS_AHEAD = 2;
 
-// Each collection is read by a worker of its own, with a library module of
-// its own: the one before is ended, and all the memory it took with it.
+// The collections chosen together are read by one worker, with one library
+// module for them all (the package gives a set past 64 MiB a module of its
+// own): a worker and a module a set would take tens of megabytes each,
+// hundreds of sets at once many gigabytes. The next choice gets a fresh
+// worker: the one before is ended, and all the memory it took with it.
 const workerUrl = URL.createObjectURL(new Blob([$('worker-source').textContent], { type: 'text/javascript' }));
 let worker = null;
 // How many workers were started, for whoever tests the page.
@@ -69,6 +84,11 @@ function showProgress(fraction) {
 }
 
 // "812 bytes", "3.4 KB", "88.7 MB", "5369 MB": a size read at a glance.
+// "1 puzzle", "1,200 puzzles".
+function counted(n, one, many) {
+    return `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+}
+
 function sizeText(bytes) {
     if (bytes < 1000) return `${bytes} ${bytes === 1 ? 'byte' : 'bytes'}`;
     if (bytes < 1e6) return `${(bytes / 1e3).toFixed(1)} KB`;

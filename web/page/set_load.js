@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A collection read into the worker, and what the page says of it once the
-// worker has its layout: the tool's message, the header, the downloads
-// offered.
+// The collections chosen together read into the worker, and what the page
+// says of them once the worker has their layout: the tool's message (for
+// one set) or the sets' count, the header, the downloads offered.
 'use strict';
 
 function clearView() {
@@ -11,10 +11,12 @@ function clearView() {
     asked.clear();
     view.downloadAll.disabled = true;
     view.cancelZip.hidden = true;
-    view.filter.disabled = true;
+    for (const control of filterControls()) control.disabled = true;
     view.goToNumber.disabled = true;
     view.goToButton.disabled = true;
-    view.filter.value = '';
+    view.goToSetField.hidden = true;
+    resetFilterControls();
+    clearDuplicates();
     view.summary.textContent = '';
     view.headerSection.hidden = true;
     view.puzzlesSection.hidden = true;
@@ -43,36 +45,86 @@ async function noticeOddBytes(id, source) {
 }
 
 function loadCollection(source, inputName) {
+    loadCollections([{ source, inputName }]);
+}
+
+// The files chosen, dropped or found in a folder dropped, in the order of
+// their names as a person reads them, so that a folder's sets stand as its
+// listing shows them.
+const nameOrder = new Intl.Collator(undefined, { numeric: true });
+
+function loadCollections(sources) {
     const id = ++requestId;
     clearView();
     view.notice.textContent = '';
     showProgress(null);
     window.cratewiseFigures = { chosenAt: performance.now() };
+    if (sources.length === 0) return;
+    const one = sources.length === 1;
+    const { source, inputName } = sources[0];
     // The tool stops at an empty file before anything else.
-    if (source.size === 0) {
+    if (one && source.size === 0) {
         setStatus('done', `zero-length file (${inputName})`);
         return;
     }
-    setStatus('working', `Reading ${inputName} (${sizeText(source.size)})…`);
+    const bytes = sources.reduce((sum, { source: each }) => sum + each.size, 0);
+    const label = one ? inputName : `${sources.length} collections`;
+    setStatus('working', `Reading ${label} (${sizeText(bytes)})…`);
     const extension = chosenExtension();
     // refused: what is wrong with the extension typed, while it cannot be
     // used; zip: the zip under way, with the extension it is made for.
     // filtering: the query the worker is asked for, until it answers.
-    set = { id, source, inputName, extension, loading: true, refused: null, zip: null, filtering: null };
+    set = { id, source, inputName: label, sizeRead: bytes, extension, loading: true, refused: null, zip: null,
+            filtering: null };
     startWorker();
-    worker.postMessage({ type: 'load', id, source, inputName, extension });
-    noticeOddBytes(id, source);
+    worker.postMessage({ type: 'load', id, sources, extension });
+    if (one) noticeOddBytes(id, source);
+}
+
+// The sets' facts, each with where its puzzles start among all of them.
+function takeSets(sets) {
+    let start = 0;
+    set.starts = new Float64Array(sets.length + 1);
+    set.sets = sets.map((one, s) => {
+        const taken = { ...one, start, label: one.folder ?? one.inputName };
+        start += one.count;
+        set.starts[s + 1] = start;
+        return taken;
+    });
+    const loadedSets = set.sets.filter((one) => !one.failure);
+    const first = set.sets[0];
+    Object.assign(set, {
+        one: set.sets.length === 1,
+        size: loadedSets.reduce((sum, one) => sum + one.size, 0),
+        splits: set.sets.length === 1 ? first.splits : loadedSets.some((one) => one.splits),
+        otherFormat: set.sets.length === 1 ? first.otherFormat : null,
+        header: set.sets.length === 1 ? first.header : null,
+        count: start,
+        hexoban: loadedSets.length > 0 && loadedSets.every((one) => one.hexoban),
+    });
+}
+
+// Set s and puzzle k of it for puzzle g of all the sets.
+function placeOf(g) {
+    const { starts } = set;
+    let low = 0;
+    let high = starts.length - 2;
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (starts[middle] <= g) low = middle;
+        else high = middle - 1;
+    }
+    return { s: low, one: set.sets[low], k: g - starts[low] };
 }
 
 function showLayout(message) {
+    takeSets(message.sets);
     Object.assign(set, {
         loading: false,
-        size: message.size,
-        splits: message.splits,
-        otherFormat: message.otherFormat,
-        header: message.header,
-        count: message.count,
-        hexoban: message.hexoban,
+        openHeads: new Map(),
+        groups: null,
+        sort: 'set',
+        narrowed: false,
         cache: new Map(),
         printTexts: new Map(),
         shown: null,
@@ -83,10 +135,11 @@ function showLayout(message) {
     showSetStatus();
     showSuggestion();
     if (set.count !== 0) {
-        view.filter.disabled = false;
+        for (const control of filterControls()) control.disabled = false;
         view.goToNumber.disabled = false;
         view.goToButton.disabled = false;
-        view.goToNumber.max = String(set.count);
+        view.goToNumber.max = String(set.one ? set.count : Math.max(...set.sets.map((one) => one.count)));
+        showSetChoice();
         showHeader();
         showPuzzles(null);
     }
@@ -110,6 +163,10 @@ function showSetStatus() {
     set.zipFits = set.splits && tooLong === null;
     showDownloadAll();
     if (set.zip) return;
+    if (!set.one && !set.refused) {
+        showSetsStatus(tooLong);
+        return;
+    }
     if (set.refused) {
         // A zip stopped by the change of extension is told of with the refusal.
         setStatus('error', set.cancelNote ? `${set.refused} ${set.cancelNote}` : set.refused);
@@ -139,7 +196,29 @@ function filesOffered() {
     return set.filesFit && set.refused === null;
 }
 
+// Several sets: how many, and how many puzzles; the sets the tool would
+// give no files for, and those that could not be read, are told of in
+// their sections.
+function showSetsStatus(tooLong) {
+    const failed = set.sets.filter((one) => one.failure).length;
+    const sets = `${set.sets.length} sets, ${set.count.toLocaleString('en-US')} ` +
+                 `${set.count === 1 ? 'puzzle' : 'puzzles'}`;
+    if (tooLong !== null) {
+        setStatus('error', `${sets}. File name too long: ${tooLong} (${nameBytes(tooLong)} bytes, ` +
+                           `more than the ${LONGEST_NAME} a file's name can have).`);
+    } else if (failed > 0) {
+        setStatus('done', `${sets}; ${failed} of the files could not be read.`);
+    } else {
+        setStatus('done', `${sets}.`);
+    }
+}
+
+// Several sets have their headers in their sections.
 function showHeader() {
+    if (!set.one) {
+        view.headerSection.hidden = true;
+        return;
+    }
     view.headerSection.hidden = false;
     if (set.header === null) {
         view.header.textContent = set.splits ? 'This set has no header.' : 'A single puzzle has no header.';

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The page's worker: it holds the collection in the cratewise package (the
-// library, in WebAssembly), reads from it every fact the page shows (the
+// The page's worker: it holds the sets chosen together, each a collection
+// of the cratewise package (the library, in WebAssembly), in one module
+// shared by them, reads from them every fact the page shows (the
 // header, each puzzle's lines, title, author, grid, player, variant,
-// problems and identity, every file's name and bytes), narrows the puzzles
-// for the filter, and writes the zip, so
+// problems and identity, every file's name and bytes), groups the puzzles
+// that are one level, narrows and sorts the puzzles for the filter, and
+// writes the zip, so
 // that the page itself never waits on any of it. The package decides
 // everything about groups, lines, the header, names, files and the zip;
 // this file only asks and moves what it is given.
-import { DEFAULT_EXTENSION, Format, Key, load as loadCollection, OutOfMemory, Variant } from 'cratewise';
+import { DEFAULT_EXTENSION, Format, Key, load as loadCollection, OutOfMemory, setFolders, Variant, zipSetsSize,
+         zipSetsStream } from 'cratewise';
 import { decodeLine, latin1, shownLine } from './text.js';
 
 /* global CELL_KIND_OF_BYTE, CELL_FLOOR, CELL_NOTHING, CELL_WALL */
@@ -17,23 +20,43 @@ const PROGRESS_INTERVAL_MS = 100;
 // that the worker holds no more of it than that.
 const BLOB_PIECE = 64 << 20;
 
-// The collection now loaded, with what the page has asked of it.
+// The sets now loaded, with what the page has asked of them.
 let input = null;
 // The zip being written, to be cancelled.
 let zipping = null;
 
-function progress(id, phase, done, total) {
-    postMessage({ type: 'progress', id, phase, done, total });
+function progress(id, phase, done, total, extra = {}) {
+    postMessage({ type: 'progress', id, phase, done, total, ...extra });
 }
 
-// The collection of request id, once read; null for any other.
+// The sets of request id, once read; null for any other.
 function loaded(id) {
-    return input && input.id === id && input.collection ? input : null;
+    return input && input.id === id && input.ready ? input : null;
 }
 
 function freeInput() {
-    input?.collection?.free();
+    if (input) for (const set of input.sets) set.collection?.free();
     input = null;
+}
+
+// Where puzzle g of all the sets (numbered on from one set to the next)
+// stands: its set and its index there.
+function place(g) {
+    const { starts } = input;
+    let low = 0;
+    let high = starts.length - 2;
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (starts[middle] <= g) low = middle;
+        else high = middle - 1;
+    }
+    return { s: low, k: g - starts[low] };
+}
+
+function puzzleOf(g) {
+    const { s, k } = place(g);
+    const { collection } = input.sets[s];
+    return collection && k < collection.puzzles.length ? { s, k, puzzle: collection.puzzles.at(k), collection } : null;
 }
 
 // Whether every puzzle of the set is Hexoban, as the library reads each;
@@ -59,49 +82,200 @@ function names(collection, typed) {
              zipSize: collection.splits ? collection.zipSize(extension) : 0 };
 }
 
-async function load(id, source, inputName, extension) {
+// The names of every set, and the size of the one zip of them all: one
+// set's own zip, or the zip of each set's files in its folder.
+function allNames(sets, typed) {
+    const named = sets.map((set) => (set.collection ? names(set.collection, typed) : null));
+    const loadedSets = sets.filter((set) => set.collection);
+    const safe = named.every((one) => one === null || one.safe);
+    let zipSize = 0;
+    if (safe && sets.length === 1) zipSize = named[0]?.zipSize ?? 0;
+    else if (safe && loadedSets.some((set) => set.collection.splits)) {
+        zipSize = zipSetsSize(loadedSets.map((set) => set.collection), typed ?? DEFAULT_EXTENSION);
+    }
+    return { extension: typed, safe, zipSize, named,
+             transfer: named.filter(Boolean).map((one) => one.names.buffer) };
+}
+
+// The sets read one after another into one library module (a set past
+// 64 MiB gets a module of its own, the package decides), each puzzle
+// numbered on from the set before; a set that cannot be read is told of
+// in its place and the others are shown. One set alone that cannot be
+// read is an error, as it always was.
+async function load(id, sources, extension) {
     freeInput();
-    const mine = { id, collection: null, extension };
+    const mine = { id, sets: [], starts: null, extension, ready: false, facts: null };
     input = mine;
     const started = performance.now();
     let reported = started;
-    // The package reads the file, then analyses it; its progress tells when.
-    let read = started;
-    const collection = await loadCollection(source, {
-        name: inputName,
-        onProgress: ({ phase, done, total }) => {
-            const now = performance.now();
-            if (phase === 'analysing') read = now;
-            if (phase !== 'reading' || now - reported > PROGRESS_INTERVAL_MS) {
-                reported = now;
-                progress(id, phase, done, total);
+    const totalBytes = sources.reduce((sum, { source }) => sum + source.size, 0);
+    let bytesBefore = 0;
+    let readTime = 0;
+    for (const [s, { source, inputName }] of sources.entries()) {
+        const setStarted = performance.now();
+        let read = setStarted;
+        if (sources.length > 1 && source.size === 0) {
+            // As the tool stops at an empty file, this set has no puzzles.
+            mine.sets.push({ inputName, collection: null, failure: { tooLarge: false, message: 'zero-length file' } });
+            continue;
+        }
+        try {
+            const collection = await loadCollection(source, {
+                name: inputName,
+                onProgress: ({ phase, done, total }) => {
+                    const now = performance.now();
+                    if (phase === 'analysing') read = now;
+                    if (sources.length === 1) {
+                        if (phase !== 'reading' || now - reported > PROGRESS_INTERVAL_MS) {
+                            reported = now;
+                            progress(id, phase, done, total);
+                        }
+                    } else if (now - reported > PROGRESS_INTERVAL_MS) {
+                        reported = now;
+                        progress(id, 'reading', bytesBefore + (phase === 'reading' ? done : total), totalBytes,
+                                 { set: s, sets: sources.length });
+                    }
+                },
+            });
+            if (input !== mine) {
+                collection.free();
+                return;
             }
-        },
-    });
-    if (input !== mine) {
-        collection.free();
-        return;
+            mine.sets.push({ inputName, collection, failure: null });
+        } catch (error) {
+            if (input !== mine) return;
+            if (sources.length === 1) throw error;
+            mine.sets.push({ inputName, collection: null,
+                             failure: { tooLarge: error instanceof OutOfMemory, message: String(error?.message ?? error) } });
+        }
+        readTime += read - setStarted;
+        bytesBefore += source.size;
     }
-    mine.collection = collection;
-    const hexoban = allHexoban(collection.puzzles);
+    const starts = new Float64Array(mine.sets.length + 1);
+    mine.sets.forEach((set, s) => {
+        starts[s + 1] = starts[s] + (set.collection ? set.collection.puzzles.length : 0);
+    });
+    mine.starts = starts;
+    mine.ready = true;
     const analysed = performance.now();
-    const named = names(collection, extension);
-    const header = collection.header;
+    const named = allNames(mine.sets, extension);
+    const folders = setFolders(mine.sets.filter((set) => set.collection).map((set) => set.collection));
+    let folder = 0;
+    const sets = mine.sets.map((set, s) => {
+        const { collection } = set;
+        if (!collection) return { inputName: set.inputName, failure: set.failure, count: 0, size: 0, folder: null };
+        const header = collection.header;
+        return {
+            inputName: set.inputName, failure: null, size: collection.size, splits: collection.splits,
+            count: collection.puzzles.length, folder: folders[folder++],
+            otherFormat: collection.format === Format.TEXT ? null : collection.formatText,
+            header: header.length > 0 ? collection.headerLines().map(shownLine) : null,
+            hexoban: allHexoban(collection.puzzles), ...named.named[s],
+        };
+    });
     postMessage(
         {
-            type: 'layout', id, size: collection.size, splits: collection.splits, count: collection.puzzles.length,
-            otherFormat: collection.format === Format.TEXT ? null : collection.formatText,
-            header: header.length > 0 ? collection.headerLines().map(shownLine) : null, hexoban, ...named,
-            timings: { read: read - started, analyse: analysed - read, names: performance.now() - analysed },
+            type: 'layout', id, sets, zipSize: named.zipSize, safe: named.safe, extension,
+            timings: { read: readTime, analyse: analysed - started - readTime, names: performance.now() - analysed },
         },
-        [named.names.buffer]);
+        named.transfer);
+    mine.facts = facts(mine);
 }
 
 function rename(id, extension) {
     if (!loaded(id)) return;
     input.extension = extension;
-    const named = names(input.collection, extension);
-    postMessage({ type: 'names', id, ...named }, [named.names.buffer]);
+    const named = allNames(input.sets, extension);
+    postMessage({ type: 'names', id, extension, safe: named.safe, zipSize: named.zipSize, sets: named.named },
+                named.transfer);
+}
+
+// How long the facts of the puzzles are worked out before other requests
+// (a card's text, a filter) are let in.
+const FACTS_SLICE_MS = 30;
+
+// Every puzzle's size, boxes, problems and identity, worked out once the
+// cards can be drawn, a slice at a time; then the groups of puzzles that
+// are one level, by the library's identity (the same for a level turned or
+// mirrored), across all the sets, sent to the page.
+async function facts(mine) {
+    const total = mine.starts[mine.starts.length - 1];
+    const table = {
+        width: new Uint32Array(total), height: new Uint32Array(total), boxes: new Uint32Array(total),
+        problems: new Uint32Array(total), identity: new Array(total), problemNames: [],
+    };
+    const problemBit = new Map();
+    let paused = performance.now();
+    let g = 0;
+    for (const set of mine.sets) {
+        if (!set.collection) continue;
+        for (const puzzle of set.collection.puzzles) {
+            table.width[g] = puzzle.width;
+            table.height[g] = puzzle.height;
+            table.boxes[g] = puzzle.boxes;
+            let bits = 0;
+            for (const name of puzzle.problemNames) {
+                if (!problemBit.has(name) && problemBit.size < 32) {
+                    problemBit.set(name, problemBit.size);
+                    table.problemNames.push(name);
+                }
+                if (problemBit.has(name)) bits |= 1 << problemBit.get(name);
+            }
+            table.problems[g] = bits >>> 0;
+            try {
+                table.identity[g] = puzzle.identity;
+            } catch {
+                // A puzzle the library gives no identity takes part in no group.
+                table.identity[g] = null;
+            }
+            ++g;
+            if ((g & 255) === 0 && performance.now() - paused > FACTS_SLICE_MS) {
+                await new Promise((resume) => setTimeout(resume, 0));
+                if (input !== mine) return null;
+                paused = performance.now();
+            }
+        }
+    }
+    const groups = duplicateGroups(table.identity);
+    const titles = Array.from(groups.members, (member) => {
+        const { puzzle } = puzzleOf(member);
+        return shownOrNull(puzzle.title);
+    });
+    const identities = Array.from(groups.starts.subarray(0, -1), (start) => table.identity[groups.members[start]]);
+    postMessage({ type: 'duplicates', id: mine.id, members: groups.members, starts: groups.starts, titles, identities,
+                  problemNames: table.problemNames },
+                [groups.members.buffer, groups.starts.buffer]);
+    return table;
+}
+
+// The groups of puzzles with the same identity, each in the order of the
+// sets, the groups in the order of their first puzzle: their members one
+// after another, and where each group starts among them.
+function duplicateGroups(identities) {
+    const first = new Map();
+    const next = new Int32Array(identities.length).fill(-1);
+    const last = new Map();
+    const heads = [];
+    identities.forEach((identity, g) => {
+        if (identity === null) return;
+        if (!first.has(identity)) {
+            first.set(identity, g);
+            last.set(identity, g);
+            heads.push(g);
+            return;
+        }
+        next[last.get(identity)] = g;
+        last.set(identity, g);
+    });
+    const members = [];
+    const starts = [];
+    for (const head of heads) {
+        if (next[head] < 0) continue;
+        starts.push(members.length);
+        for (let g = head; g >= 0; g = next[g]) members.push(g);
+    }
+    starts.push(members.length);
+    return { members: Uint32Array.from(members), starts: Uint32Array.from(starts) };
 }
 
 const utf8Strict = new TextDecoder('utf-8', { fatal: true });
@@ -120,31 +294,68 @@ function partText(puzzle, which) {
 // The latest query asked for; a filter still running for an older one stops.
 let filterRequest = 0;
 
-// Puzzles whose title, comment or note text holds the query, without
-// regard to case. A long search reports its progress and lets other
-// requests in now and then, as the zip does.
+// A title for sorting: the library's, as shown; puzzles without one sort
+// after those with one.
+const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+
+// The puzzles of all the sets that the query asks for, in the order it
+// asks: a text held in their title, comment or note lines (their key lines
+// among them), without regard to case; boxes from and to; a size (width
+// and height) of at most; a problem (any, none, or one by its name); and
+// sorted by set order, title, size (cells) or boxes, each puzzle's place
+// among the sets breaking ties. A long search reports its progress and
+// lets other requests in now and then, as the zip does.
 async function filter(id, query) {
     if (!loaded(id)) return;
     const mine = ++filterRequest;
-    const needle = query.toLocaleLowerCase();
-    const { puzzles } = input.collection;
-    const count = puzzles.length;
+    const here = input;
+    const needle = query.text.toLocaleLowerCase();
+    const needsFacts = query.boxesMin !== null || query.boxesMax !== null || query.sizeMax !== null ||
+                       query.problem !== 'any' || query.sort === 'size' || query.sort === 'boxes';
+    const table = needsFacts ? await here.facts : null;
+    if (mine !== filterRequest || input !== here) return;
+    const count = here.starts[here.starts.length - 1];
+    const problemBit = table ? table.problemNames.indexOf(query.problem) : -1;
     const matches = [];
     let paused = performance.now();
-    for (let k = 0; k < count; ++k) {
-        const puzzle = puzzles.at(k);
-        const part = (which) => partText(puzzle, which);
-        const text = `${part('above_map')}\n${part('below_map')}`;
-        if (text.toLocaleLowerCase().includes(needle)) matches.push(k);
-        if ((k & 1023) === 1023 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
-            progress(id, 'filtering', k + 1, count);
+    for (let g = 0; g < count; ++g) {
+        let keep = true;
+        if (table) {
+            const bits = table.problems[g];
+            keep = (query.boxesMin === null || table.boxes[g] >= query.boxesMin) &&
+                   (query.boxesMax === null || table.boxes[g] <= query.boxesMax) &&
+                   (query.sizeMax === null || (table.width[g] <= query.sizeMax && table.height[g] <= query.sizeMax)) &&
+                   (query.problem === 'any' || (query.problem === 'none' ? bits === 0
+                       : query.problem === 'some' ? bits !== 0 : problemBit >= 0 && (bits & (1 << problemBit)) !== 0));
+        }
+        if (keep && needle !== '') {
+            const { puzzle } = puzzleOf(g);
+            const part = (which) => partText(puzzle, which);
+            keep = `${part('above_map')}\n${part('below_map')}`.toLocaleLowerCase().includes(needle);
+        }
+        if (keep) matches.push(g);
+        if ((g & 1023) === 1023 && performance.now() - paused > PROGRESS_INTERVAL_MS) {
+            progress(id, 'filtering', g + 1, count);
             await new Promise((resume) => setTimeout(resume, 0));
             if (mine !== filterRequest || !loaded(id)) return;
             paused = performance.now();
         }
     }
+    if (query.sort === 'size') {
+        matches.sort((a, b) => table.width[a] * table.height[a] - table.width[b] * table.height[b] || a - b);
+    } else if (query.sort === 'boxes') {
+        matches.sort((a, b) => table.boxes[a] - table.boxes[b] || a - b);
+    } else if (query.sort === 'title') {
+        const titles = new Map(matches.map((g) => [g, shownOrNull(puzzleOf(g).puzzle.title)]));
+        matches.sort((a, b) => {
+            const x = titles.get(a);
+            const y = titles.get(b);
+            if (x === null || y === null) return (x === null) - (y === null) || a - b;
+            return collator.compare(x, y) || a - b;
+        });
+    }
     const result = Uint32Array.from(matches);
-    postMessage({ type: 'filter', id, query, matches: result }, [result.buffer]);
+    postMessage({ type: 'filter', id, key: query.key, matches: result }, [result.buffer]);
 }
 
 // A map of more cells than this (its width times its height, as the
@@ -199,9 +410,8 @@ const shownOrNull = (bytes) => (bytes === null ? null : shownLine(bytes));
 // facts, its variant, its problems and its identity.
 function texts(id, wanted, print) {
     if (!loaded(id)) return;
-    const { puzzles } = input.collection;
-    const cards = Array.from(wanted, (k) => {
-        const puzzle = puzzles.at(k);
+    const cards = Array.from(wanted, (g) => {
+        const { s, k, puzzle } = puzzleOf(g);
         const { width, height } = puzzle;
         // A map over the budget comes as its raster picture alone; its grid
         // is asked for when it is copied or opened.
@@ -224,6 +434,8 @@ function texts(id, wanted, print) {
             problems: puzzle.problemNames.map((name, i) => ({ name, text: puzzle.problemTexts[i] })),
             identity: puzzle.identity,
             solution: solutionOf(puzzle),
+            set: s,
+            number: k + 1,
         };
     });
     postMessage({ type: 'texts', id, puzzles: wanted, cards, print });
@@ -236,29 +448,32 @@ function solutionOf(puzzle) {
     return value === null ? null : decodeLine(value);
 }
 
-// Puzzle k's text as it stands in the set, its title, comments and notes
+// Puzzle g's text as it stands in its set, its title, comments and notes
 // with it, decoded as the cards decode a line.
-function levelText(id, k) {
-    if (!loaded(id) || k >= input.collection.puzzles.length) return;
-    const text = decodeLine(input.collection.puzzles.at(k).partBytes('whole'));
-    postMessage({ type: 'level-text', id, puzzle: k, text });
+function levelText(id, g) {
+    const found = loaded(id) && puzzleOf(g);
+    if (!found) return;
+    const text = decodeLine(found.puzzle.partBytes('whole'));
+    postMessage({ type: 'level-text', id, puzzle: g, text });
 }
 
-// The grid of puzzle k, whatever its size, and the map's rows as the text
+// The grid of puzzle g, whatever its size, and the map's rows as the text
 // holds them, for copying.
-function map(id, k) {
-    if (!loaded(id) || k >= input.collection.puzzles.length) return;
-    const puzzle = input.collection.puzzles.at(k);
-    postMessage({ type: 'map', id, puzzle: k, rows: puzzle.grid.map(latin1), text: puzzle.mapRows.map(latin1) });
+function map(id, g) {
+    const found = loaded(id) && puzzleOf(g);
+    if (!found) return;
+    const { puzzle } = found;
+    postMessage({ type: 'map', id, puzzle: g, rows: puzzle.grid.map(latin1), text: puzzle.mapRows.map(latin1) });
 }
 
 // One puzzle's file, as the library gives its bytes.
-function file(id, k) {
-    if (!loaded(id) || !input.collection.splits || k >= input.collection.puzzles.length) return;
-    const puzzle = input.collection.puzzles.at(k);
+function file(id, g) {
+    const found = loaded(id) && puzzleOf(g);
+    if (!found || !found.collection.splits) return;
+    const { puzzle } = found;
     const bytes = puzzle.fileBytes();
     const name = puzzle.fileName(input.extension ?? DEFAULT_EXTENSION);
-    postMessage({ type: 'file', id, puzzle: k, name, bytes }, [bytes.buffer]);
+    postMessage({ type: 'file', id, puzzle: g, name, bytes }, [bytes.buffer]);
 }
 
 class TooLarge extends Error {}
@@ -269,14 +484,19 @@ class Cancelled extends Error {}
 // otherwise gathered into a Blob, a large piece at a time, so that the
 // worker never holds the whole zip. Progress is reported as files go in;
 // cancelling stops it at the next block.
-async function buildZip(id, target, extension) {
-    if (!loaded(id) || !input.collection.splits) throw new Error('This collection gives no files.');
-    const { collection } = input;
+// One set's zip holds its files at the top, as the tool writes them into
+// a folder; several sets' zip holds each set's files in a folder of its
+// own (setFolders), named as the page names the zip.
+async function buildZip(id, target, extension, zipName) {
+    const collections = loaded(id) ? input.sets.filter((set) => set.collection).map((set) => set.collection) : [];
+    const splitting = collections.filter((collection) => collection.splits);
+    if (splitting.length === 0) throw new Error('This collection gives no files.');
+    const one = input.sets.length === 1;
     const started = performance.now();
-    const count = collection.puzzles.length;
+    const count = splitting.reduce((sum, collection) => sum + collection.puzzles.length, 0);
     let reported = started;
     const mine = { id, cancelled: false, reader: null, writable: null };
-    const stream = collection.zipStream(extension ?? DEFAULT_EXTENSION, {
+    const options = {
         onProgress: (done) => {
             const now = performance.now();
             if (!mine.cancelled && now - reported > PROGRESS_INTERVAL_MS) {
@@ -284,7 +504,9 @@ async function buildZip(id, target, extension) {
                 progress(id, 'zipping', done, count);
             }
         },
-    });
+    };
+    const chosen = extension ?? DEFAULT_EXTENSION;
+    const stream = one ? collections[0].zipStream(chosen, options) : zipSetsStream(collections, chosen, options);
     zipping = mine;
     try {
         let written = 0;
@@ -323,7 +545,7 @@ async function buildZip(id, target, extension) {
             }
             if (blob.size !== written) throw new TooLarge();
         }
-        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: `${collection.stem}.zip`,
+        postMessage({ type: 'zip', id, blob, saved: Boolean(target), name: zipName,
                       extension: extension ?? DEFAULT_EXTENSION,
                       files: count, bytes: written, milliseconds: performance.now() - started });
     } catch (error) {
@@ -354,7 +576,7 @@ onmessage = async (event) => {
     const message = event.data;
     try {
         if (message.type === 'load') {
-            await load(message.id, message.source, message.inputName, message.extension);
+            await load(message.id, message.sources, message.extension);
         } else if (message.type === 'rename') {
             rename(message.id, message.extension);
         } else if (message.type === 'filter') {
@@ -368,7 +590,7 @@ onmessage = async (event) => {
         } else if (message.type === 'level-text') {
             levelText(message.id, message.puzzle);
         } else if (message.type === 'zip') {
-            await buildZip(message.id, message.target, message.extension);
+            await buildZip(message.id, message.target, message.extension, message.name);
         } else if (message.type === 'cancel-zip') {
             cancelZip(message.id);
         }

@@ -88,7 +88,7 @@ view.downloadAll.addEventListener('click', async () => {
     view.cancelZip.hidden = false;
     window.cratewiseFigures.zipAskedAt = performance.now();
     zip.asked = true;
-    worker.postMessage({ type: 'zip', id: set.id, target, extension: zip.extension });
+    worker.postMessage({ type: 'zip', id: set.id, target, extension: zip.extension, name: `${set.stem}.zip` });
 });
 
 view.cancelZip.addEventListener('click', () => {

@@ -52,8 +52,9 @@ const workerOwn = [cellKinds, read('page/text.js'), read('page/worker.js')];
 // them, last.
 const PAGE_SCRIPTS = ['map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.js', 'progress_store.js',
                       'progress_marks.js', 'level_link.js', 'map_zoom.js', 'solution_replay.js', 'puzzle_view.js',
-                      'page_state.js', 'file_names.js', 'set_load.js', 'card_texts.js', 'cards.js', 'card_grid.js',
-                      'print_sheet.js', 'card_actions.js', 'zip_download.js', 'main.js'];
+                      'page_state.js', 'file_names.js', 'set_load.js', 'dropped_files.js', 'card_texts.js',
+                      'cards.js', 'set_sections.js', 'card_grid.js', 'duplicates.js', 'filters.js', 'print_sheet.js',
+                      'card_actions.js', 'zip_download.js', 'main.js'];
 const script = [cellKinds, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
 
 for (const code of [...workerOwn, script]) {
