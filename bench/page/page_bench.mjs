@@ -121,6 +121,35 @@ function manySmall(puzzles, seed) {
     };
 }
 
+// A library of many sets in a folder: `sets` files of bench/gen's sets,
+// `puzzles` puzzles in all, as evenly as they go; every eleventh set is
+// an earlier one again under its own name, so that levels stand more than
+// once across the sets, as in a collector's folder.
+function librarySets(sets, puzzles, seed) {
+    return (folder) => {
+        rmSync(folder, { recursive: true, force: true });
+        mkdirSync(folder, { recursive: true });
+        const each = Math.floor(puzzles / sets);
+        const extra = puzzles - each * sets;
+        for (let s = 0; s < sets; ++s) {
+            const path = join(folder, `set_${String(s + 1).padStart(3, '0')}.txt`);
+            if (s % 11 === 10) {
+                // Of as many puzzles as this set is to have.
+                const twin = s - 10 + ((s >> 3) % 10);
+                if ((twin < extra) === (s < extra)) {
+                    writeFileSync(path, readFileSync(join(folder, `set_${String(twin + 1).padStart(3, '0')}.txt`)));
+                    continue;
+                }
+            }
+            generated(each + (s < extra ? 1 : 0), seed + s)(path);
+        }
+    };
+}
+
+// The files of a generated folder, in the order of their names.
+const folderFiles = (folder) => readdirSync(folder).sort().map((name) => join(folder, name));
+const filesSize = (paths) => paths.reduce((sum, path) => sum + statSync(path).size, 0);
+
 // Each input: its key, its label in the table, how it is made (or the
 // path it is read from in place), and how long each step may take.
 const small = { load: 3 * MINUTE, filter: 3 * MINUTE, zip: 3 * MINUTE };
@@ -142,6 +171,10 @@ const INPUTS = [
       // The memory rows read the small set in this tab once it is zipped.
       keepTab: true },
     ...hugeSet(),
+    { key: 'library550', label: 'a library of 550 sets, 43,000 puzzles (bench/gen), chosen at once',
+      name: 'library550', folder: true, make: librarySets(550, 43_000, 101), limits: small },
+    { key: 'library550', label: 'the same 550 sets, a worker each (no page, the page\'s worker alone)',
+      name: 'library550', folder: true, make: librarySets(550, 43_000, 101), limits: small, workerEach: true },
 ];
 
 // The 1.5 GB set's zip is more than the page keeps as a Blob, so the page
@@ -172,13 +205,14 @@ function inputPath(input) {
     if (input.path) return input.path;
     const path = join(scratch, input.name);
     const whole = `${path}.size`;
-    if (existsSync(path) && existsSync(whole) && readFileSync(whole, 'utf8') === String(statSync(path).size)) {
+    const sizeOf = () => (input.folder ? filesSize(folderFiles(path)) : statSync(path).size);
+    if (existsSync(path) && existsSync(whole) && readFileSync(whole, 'utf8') === String(sizeOf())) {
         return path;
     }
     const started = Date.now();
     input.make(path);
-    writeFileSync(whole, String(statSync(path).size));
-    console.error(`made ${input.name}, ${sizeText(statSync(path).size)}, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    writeFileSync(whole, String(sizeOf()));
+    console.error(`made ${input.name}, ${sizeText(sizeOf())}, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     return path;
 }
 
@@ -545,7 +579,8 @@ async function memoryNow(tab) {
 async function measure(bench, tab, input, { steps = 'all', freshTab = true, later = [] } = {}) {
     const row = { label: input.label ?? input.name, notes: [], phases: [], longest: {}, version: tab.version };
     const path = inputPath(input);
-    row.size = statSync(path).size;
+    const files = input.folder ? folderFiles(path) : [path];
+    row.size = filesSize(files);
     bench.sampler.reset();
     const limits = input.limits;
     let longTasks = [];
@@ -583,7 +618,11 @@ async function measure(bench, tab, input, { steps = 'all', freshTab = true, late
 
     await step('load', async () => {
         const chosen = Date.now();
-        await inTab(tab, chooseFile(tab.page, path), MINUTE, 'choosing the file');
+        const empty = input.folder ? await memoryNow(tab) : null;
+        const choosing = input.folder
+            ? tab.page.$('input#collection-file').then((field) => field.uploadFile(...files))
+            : chooseFile(tab.page, path);
+        await inTab(tab, choosing, MINUTE, 'choosing the file');
         // The first card, an error, or a set done with no card to draw
         // (cards are drawn a moment after the status says done).
         const firstCard = () => until(tab, 'the first card', limits.load, () => {
@@ -607,6 +646,17 @@ async function measure(bench, tab, input, { steps = 'all', freshTab = true, late
         const figures = await answer(tab, () => window.cratewiseFigures ?? {});
         if (seen === 'drawn') {
             row.firstCard = figures.firstCardAt && figures.chosenAt ? figures.firstCardAt - figures.chosenAt : seenAfter;
+        }
+        if (input.folder) {
+            // The sets' figures: from the last file read to the first cards,
+            // and to the groups of levels found in the worker.
+            const grouped = await until(tab, 'the groups of levels', limits.load, () =>
+                window.cratewiseFigures?.duplicatesAt ?? null).catch(() => null);
+            const after = (at) => (typeof at === 'number' && typeof figures.lastReadAt === 'number'
+                ? ms(at - figures.lastReadAt) : '—');
+            row.notes.push(`last file read to first cards ${after(figures.firstCardAt)}, to the groups of levels ` +
+                           `${after(grouped)}; the tab took ${megabytes((await memoryNow(tab)).rss - empty.rss)} more ` +
+                           'with the sets than before them');
         }
         const worker = ['read', 'analyse', 'names'].filter((key) => typeof figures[key] === 'number')
             .map((key) => `${{ read: 'read', analyse: 'analysis', names: 'names' }[key]} ${ms(figures[key])}`);
@@ -878,6 +928,11 @@ async function main() {
 // comparison it answers.
 async function measureInput(input, rows) {
     const tab = await openTab(bench, { served: input.picker === 'file', picker: input.picker });
+    if (input.workerEach) {
+        rows.push(await workerEach(tab, input));
+        await closeTab(bench, tab);
+        return null;
+    }
     const row = await measure(bench, tab, input, { steps: input.steps });
     if (wanted(input.key)) rows.push(row);
     if (!input.keepTab || !wanted('memory')) {
@@ -900,6 +955,65 @@ async function measureInput(input, rows) {
     await closeTab(bench, freshTab);
     return memoryVerdict(afterLarge, fresh);
 }
+
+// The other way to hold many sets: a worker of the page's own for each set,
+// with its own library module, as the page had a worker a collection. The
+// workers are started from the page's worker script in its tab, each given
+// one file, and the tab's memory is read once all have answered with their
+// layout.
+async function workerEach(tab, input) {
+    const row = { label: input.label, notes: [], phases: [], longest: {}, version: tab.version };
+    const files = folderFiles(inputPath(input));
+    row.size = filesSize(files);
+    bench.sampler.reset();
+    const before = await memoryNow(tab);
+    await answer(tab, () => {
+        const field = document.createElement('input');
+        field.type = 'file';
+        field.multiple = true;
+        field.id = 'bench-files';
+        document.body.append(field);
+    });
+    const field = await tab.page.$('#bench-files');
+    await inTab(tab, field.uploadFile(...files), MINUTE, 'choosing the files');
+    const started = Date.now();
+    const answered = await answer(tab, () => new Promise((done) => {
+        const url = URL.createObjectURL(new Blob([document.getElementById('worker-source').textContent],
+                                                 { type: 'text/javascript' }));
+        const chosen = [...document.getElementById('bench-files').files];
+        window.benchWorkers = [];
+        let left = chosen.length;
+        let puzzles = 0;
+        let failed = 0;
+        chosen.forEach((source, id) => {
+            const worker = new Worker(url);
+            window.benchWorkers.push(worker);
+            worker.onmessage = ({ data }) => {
+                if (data.type !== 'layout' && data.type !== 'error') return;
+                if (data.type === 'layout') puzzles += data.sets[0].count;
+                else ++failed;
+                if (--left === 0) done({ puzzles, failed });
+            };
+            worker.postMessage({ type: 'load', id, sources: [{ source, inputName: source.name }], extension: null });
+        });
+    }), undefined, limitOf(input));
+    row.puzzles = answered.puzzles;
+    row.firstCard = undefined;
+    await sleep(2000);
+    const after = await memoryNow(tab);
+    row.afterLoad = after.rss;
+    row.heap = after.heap;
+    row.tabPeak = Math.max(bench.sampler.tabPeak, after.hwm);
+    row.browserPeak = bench.sampler.browserPeak;
+    row.notes.push(`${files.length} workers, all loaded in ${seconds(Date.now() - started)}` +
+                   `${answered.failed ? `, ${answered.failed} failed` : ''}; the tab took ` +
+                   `${megabytes(after.rss - before.rss)} more than before the workers`);
+    row.longestAll = 0;
+    await answer(tab, () => window.benchWorkers.forEach((worker) => worker.terminate()));
+    return row;
+}
+
+const limitOf = (input) => input.limits.load;
 
 // The memory the tab of the large set keeps over a fresh tab, at each
 // time it was looked at after the small set's load.
@@ -928,7 +1042,7 @@ async function finish(rows, memoryLine, chromium) {
     if (!keep) {
         for (const input of [...INPUTS, SMALL_SET]) {
             if (input.path) continue;
-            rmSync(join(scratch, input.name), { force: true });
+            rmSync(join(scratch, input.name), { force: true, recursive: true });
             rmSync(join(scratch, `${input.name}.size`), { force: true });
         }
         if (existsSync(scratch) && readdirSync(scratch).length === 0) rmSync(scratch, { recursive: true });

@@ -37,7 +37,17 @@ function receiveDuplicates(message) {
     view.duplicatesView.hidden = groups === 0;
     view.duplicatesSection.hidden = false;
     view.duplicatesSection.dataset.state = 'found';
+    window.cratewiseFigures.duplicatesAt = performance.now();
     if (view.duplicatesView.open) fillGroups();
+}
+
+// Past the worker's limit, the levels are not grouped: the tool does it.
+function showGroupsNotLookedFor(limit) {
+    view.duplicatesSummary.textContent = `Levels that stand more than once are not looked for among more than ` +
+        `${limit.toLocaleString('en-US')} puzzles: cratewise --duplicates finds them.`;
+    view.duplicatesView.hidden = true;
+    view.duplicatesSection.hidden = false;
+    view.duplicatesSection.dataset.state = 'not-looked-for';
 }
 
 // The other places of puzzle g's level; empty for a level that stands once.

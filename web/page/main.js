@@ -26,6 +26,8 @@ function receive(event) {
         showLayout(message);
     } else if (message.type === 'duplicates') {
         receiveDuplicates(message);
+    } else if (message.type === 'problem-names') {
+        showProblemChoices(message.problemNames);
     } else if (message.type === 'texts') {
         receiveTexts(message);
     } else if (message.type === 'map') {

@@ -130,7 +130,9 @@ function showLayout(message) {
         shown: null,
     });
     setNames(message);
-    Object.assign(window.cratewiseFigures, message.timings, { layoutAt: performance.now() });
+    const { lastRead, ...timings } = message.timings;
+    Object.assign(window.cratewiseFigures, timings,
+                  { layoutAt: performance.now(), lastReadAt: lastRead - performance.timeOrigin });
     showProgress(null);
     showSetStatus();
     showSuggestion();
@@ -140,6 +142,7 @@ function showLayout(message) {
         view.goToButton.disabled = false;
         view.goToNumber.max = String(set.one ? set.count : Math.max(...set.sets.map((one) => one.count)));
         showSetChoice();
+        if (set.count > message.groupLimit) showGroupsNotLookedFor(message.groupLimit);
         showHeader();
         showPuzzles(null);
     }

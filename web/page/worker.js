@@ -151,6 +151,9 @@ async function load(id, sources, extension) {
         readTime += read - setStarted;
         bytesBefore += source.size;
     }
+    // When the last file was read, on the clock the page shares (its own
+    // performance.now() starts elsewhere).
+    const lastRead = performance.timeOrigin + performance.now();
     const starts = new Float64Array(mine.sets.length + 1);
     mine.sets.forEach((set, s) => {
         starts[s + 1] = starts[s] + (set.collection ? set.collection.puzzles.length : 0);
@@ -175,11 +178,12 @@ async function load(id, sources, extension) {
     });
     postMessage(
         {
-            type: 'layout', id, sets, zipSize: named.zipSize, safe: named.safe, extension,
-            timings: { read: readTime, analyse: analysed - started - readTime, names: performance.now() - analysed },
+            type: 'layout', id, sets, zipSize: named.zipSize, safe: named.safe, extension, groupLimit: GROUP_LIMIT,
+            timings: { read: readTime, analyse: analysed - started - readTime, names: performance.now() - analysed,
+                       lastRead },
         },
         named.transfer);
-    mine.facts = facts(mine);
+    mine.facts = starts[starts.length - 1] <= GROUP_LIMIT ? facts(mine, true) : null;
 }
 
 function rename(id, extension) {
@@ -193,16 +197,20 @@ function rename(id, extension) {
 // How long the facts of the puzzles are worked out before other requests
 // (a card's text, a filter) are let in.
 const FACTS_SLICE_MS = 30;
+// The most puzzles whose levels are grouped: a string and a map entry a
+// puzzle, some 100 bytes, and seconds of work for a million. Past it the
+// facts are worked out only when a filter needs them.
+const GROUP_LIMIT = 1_000_000;
 
-// Every puzzle's size, boxes, problems and identity, worked out once the
-// cards can be drawn, a slice at a time; then the groups of puzzles that
-// are one level, by the library's identity (the same for a level turned or
-// mirrored), across all the sets, sent to the page.
-async function facts(mine) {
+// Every puzzle's size, boxes, problems and (with group) identity, worked
+// out once the cards can be drawn, a slice at a time; then the groups of
+// puzzles that are one level, by the library's identity (the same for a
+// level turned or mirrored), across all the sets, sent to the page.
+async function facts(mine, group) {
     const total = mine.starts[mine.starts.length - 1];
     const table = {
         width: new Uint32Array(total), height: new Uint32Array(total), boxes: new Uint32Array(total),
-        problems: new Uint32Array(total), identity: new Array(total), problemNames: [],
+        problems: new Uint32Array(total), identity: group ? new Array(total) : null, problemNames: [],
     };
     const problemBit = new Map();
     let paused = performance.now();
@@ -222,11 +230,13 @@ async function facts(mine) {
                 if (problemBit.has(name)) bits |= 1 << problemBit.get(name);
             }
             table.problems[g] = bits >>> 0;
-            try {
-                table.identity[g] = puzzle.identity;
-            } catch {
-                // A puzzle the library gives no identity takes part in no group.
-                table.identity[g] = null;
+            if (group) {
+                try {
+                    table.identity[g] = puzzle.identity;
+                } catch {
+                    // A puzzle the library gives no identity takes part in no group.
+                    table.identity[g] = null;
+                }
             }
             ++g;
             if ((g & 255) === 0 && performance.now() - paused > FACTS_SLICE_MS) {
@@ -235,6 +245,10 @@ async function facts(mine) {
                 paused = performance.now();
             }
         }
+    }
+    if (!group) {
+        postMessage({ type: 'problem-names', id: mine.id, problemNames: table.problemNames });
+        return table;
     }
     const groups = duplicateGroups(table.identity);
     const titles = Array.from(groups.members, (member) => {
@@ -312,7 +326,7 @@ async function filter(id, query) {
     const needle = query.text.toLocaleLowerCase();
     const needsFacts = query.boxesMin !== null || query.boxesMax !== null || query.sizeMax !== null ||
                        query.problem !== 'any' || query.sort === 'size' || query.sort === 'boxes';
-    const table = needsFacts ? await here.facts : null;
+    const table = needsFacts ? await (here.facts ??= facts(here, false)) : null;
     if (mine !== filterRequest || input !== here) return;
     const count = here.starts[here.starts.length - 1];
     const problemBit = table ? table.problemNames.indexOf(query.problem) : -1;

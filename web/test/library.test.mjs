@@ -138,6 +138,20 @@ describe('several sets at once', () => {
         assert.deepEqual(session.errors, []);
     }));
 
+    test('several files dropped together are read as one library, in the order of their names', TIMEOUT,
+         () => withPage(async (session, page) => {
+        await page.evaluate((sets) => {
+            const transfer = new DataTransfer();
+            for (const name of ['third.sok', 'first.txt', 'second.txt']) transfer.items.add(new File([sets[name]], name));
+            document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        }, SETS);
+        assert.deepEqual(await settled(page), { state: 'done', text: '3 sets, 6 puzzles.' });
+        assert.deepEqual(await page.$$eval('.set-head', (heads) => heads.map((head) => head.dataset.set)),
+                         ['first.txt', 'second.txt', 'third.sok']);
+        assert.deepEqual(await page.$$eval('#go-to-set option', (options) => options.map((option) => option.textContent)),
+                         ['first (2)', 'second (2)', 'third (2)']);
+    }));
+
     test('the zip of several sets holds each set\'s files, the tool\'s, in a folder of its own', TIMEOUT,
          () => withPage(async (session, page) => {
         // Two sets of one file name, from two folders, and a set of one
