@@ -985,14 +985,18 @@ async function workerEach(tab, input) {
         let left = chosen.length;
         let puzzles = 0;
         let failed = 0;
+        let firstError = null;
         chosen.forEach((source, id) => {
             const worker = new Worker(url);
             window.benchWorkers.push(worker);
             worker.onmessage = ({ data }) => {
                 if (data.type !== 'layout' && data.type !== 'error') return;
                 if (data.type === 'layout') puzzles += data.sets[0].count;
-                else ++failed;
-                if (--left === 0) done({ puzzles, failed });
+                else {
+                    ++failed;
+                    firstError ??= data.message;
+                }
+                if (--left === 0) done({ puzzles, failed, firstError });
             };
             worker.postMessage({ type: 'load', id, sources: [{ source, inputName: source.name }], extension: null });
         });
@@ -1006,7 +1010,7 @@ async function workerEach(tab, input) {
     row.tabPeak = Math.max(bench.sampler.tabPeak, after.hwm);
     row.browserPeak = bench.sampler.browserPeak;
     row.notes.push(`${files.length} workers, all loaded in ${seconds(Date.now() - started)}` +
-                   `${answered.failed ? `, ${answered.failed} failed` : ''}; the tab took ` +
+                   `${answered.failed ? `, ${answered.failed} failed ("${answered.firstError}")` : ''}; the tab took ` +
                    `${megabytes(after.rss - before.rss)} more than before the workers`);
     row.longestAll = 0;
     await answer(tab, () => window.benchWorkers.forEach((worker) => worker.terminate()));

@@ -41,6 +41,7 @@ function makeSetHead(s) {
     line.className = 'set-remark';
     const noHeader = !one.failure && one.count > 0 && one.header === null ? ', no header' : '';
     line.textContent = remark ?? `${one.inputName}, ${sizeText(one.size)}${noHeader}`;
+    line.title = line.textContent;
     head.append(line);
     if (!one.failure && one.count > 0 && one.header !== null) {
         const folded = document.createElement('details');
