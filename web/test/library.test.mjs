@@ -299,7 +299,9 @@ describe('accessibility and looks of several sets', () => {
     for (const [width, height] of [[320, 700], [390, 740]]) {
         test(`at ${width} px nothing sticks out sideways; screenshots`, TIMEOUT, () => withPage(async (session, page) => {
             await page.setViewport({ width, height });
-            await chooseFiles(page, writeSets());
+            // A set's name as long as names get, which its head cuts short.
+            const long = writtenFile(dir, 'a collection with a rather long file name of its very own.txt', SETS['first.txt']);
+            await chooseFiles(page, [long, ...writeSets()]);
             await settled(page);
             await grouped(page);
             await page.click('#duplicates-view summary');
