@@ -6,7 +6,7 @@
 import {
     Cell, Collection, DEFAULT_EXTENSION, FileNameTable, Format, Key, KeyLine, LineOptions, LoadOptions, MAX_INPUT_BYTES,
     OutOfMemory, Part, PartLike, Problem, Progress, Puzzle, PuzzleRecord, Puzzles, Variant, ZipOptions, latin1,
-    libraryVersion, load, text,
+    libraryVersion, load, setFolders, text, zipSetsSize, zipSetsStream,
 } from 'cratewise';
 
 // Three puzzles below a header, one of them with notes.
@@ -160,6 +160,16 @@ for (const reader = stream.getReader(); ;) {
     streamed += value.length;
 }
 check(streamed === zipSize, 'the streamed zip');
+
+// Two sets of one name in one zip, each in a folder of its own.
+const again: Collection = await load(new TextEncoder().encode(SET), { name: 'example.txt' });
+const folders: string[] = setFolders([collection, again]);
+check(folders.join() === 'example,example (2)', 'the sets\' folders');
+const setsZip = new Uint8Array(await new Response(zipSetsStream([collection, again], 'sok', {
+    onProgress: (done: number, files: number) => check(files === 6 && done <= files, 'the files of the sets\' zip'),
+})).arrayBuffer());
+check(setsZip.length === zipSetsSize([collection, again], 'sok'), 'the zip of the sets');
+again.free();
 
 collection.free();
 let freed = false;

@@ -88,7 +88,8 @@ function receive(event) {
         const size = set.sizeRead;
         clearView();
         setStatus('error', message.tooLarge
-            ? `'${name}' (${sizeText(size)}) is too large for this browser's memory: use the cratewise tool.`
+            ? `'${name}'${size === null ? '' : ` (${sizeText(size)})`} is too large for this browser's memory: ` +
+              'use the cratewise tool.'
             : `'${name}' could not be read: ${message.message}`);
     }
 }

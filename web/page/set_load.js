@@ -67,9 +67,11 @@ function loadCollections(sources) {
         setStatus('done', `zero-length file (${inputName})`);
         return;
     }
-    const bytes = sources.reduce((sum, { source: each }) => sum + each.size, 0);
+    // A File's size is asked of the browser the first time it is read, a
+    // moment each: for many files the worker reads them.
+    const bytes = one ? source.size : null;
     const label = one ? inputName : `${sources.length} collections`;
-    setStatus('working', `Reading ${label} (${sizeText(bytes)})…`);
+    setStatus('working', one ? `Reading ${label} (${sizeText(bytes)})…` : `Reading ${label}…`);
     const extension = chosenExtension();
     // refused: what is wrong with the extension typed, while it cannot be
     // used; zip: the zip under way, with the extension it is made for.
@@ -77,8 +79,22 @@ function loadCollections(sources) {
     set = { id, source, inputName: label, sizeRead: bytes, extension, loading: true, refused: null, zip: null,
             filtering: null };
     startWorker();
-    worker.postMessage({ type: 'load', id, sources, extension });
+    sendSources(id, sources, extension);
     if (one) noticeOddBytes(id, source);
+}
+
+// The files go to the worker SOURCES_A_MESSAGE at a time, each message in
+// a task of its own: handing a File to a worker costs the browser a
+// moment, and 550 of them in one message held the page for a tenth of a
+// second.
+const SOURCES_A_MESSAGE = 40;
+
+function sendSources(id, sources, extension, from = 0) {
+    if (!set || set.id !== id) return;
+    const to = Math.min(sources.length, from + SOURCES_A_MESSAGE);
+    const more = to < sources.length;
+    worker.postMessage({ type: 'load', id, sources: sources.slice(from, to), more, extension });
+    if (more) setTimeout(() => sendSources(id, sources, extension, to), 0);
 }
 
 // The sets' facts, each with where its puzzles start among all of them.

@@ -586,11 +586,20 @@ function cancelZip(id) {
     }
 }
 
+// The files of a load, as they come a few at a time; the load starts with
+// the last of them.
+let gathering = { id: null, sources: [] };
+
 onmessage = async (event) => {
     const message = event.data;
     try {
         if (message.type === 'load') {
-            await load(message.id, message.sources, message.extension);
+            if (gathering.id !== message.id) gathering = { id: message.id, sources: [] };
+            gathering.sources.push(...message.sources);
+            if (message.more) return;
+            const { sources } = gathering;
+            gathering = { id: null, sources: [] };
+            await load(message.id, sources, message.extension);
         } else if (message.type === 'rename') {
             rename(message.id, message.extension);
         } else if (message.type === 'filter') {
