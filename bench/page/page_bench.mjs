@@ -121,7 +121,7 @@ function manySmall(puzzles, seed) {
     };
 }
 
-// A library of many sets in a folder: `sets` files of bench/gen's sets,
+// A library of many sets in a folder: `sets` files of testing/gen's sets,
 // `puzzles` puzzles in all, as evenly as they go; every eleventh set is
 // an earlier one again under its own name, so that levels stand more than
 // once across the sets, as in a collector's folder.
@@ -171,7 +171,7 @@ const INPUTS = [
       // The memory rows read the small set in this tab once it is zipped.
       keepTab: true },
     ...hugeSet(),
-    { key: 'library550', label: 'a library of 550 sets, 43,000 puzzles (bench/gen), chosen at once',
+    { key: 'library550', label: 'a library of 550 sets, 43,000 puzzles (testing/gen), chosen at once',
       name: 'library550', folder: true, make: librarySets(550, 43_000, 101), limits: small },
     { key: 'library550', label: 'the same 550 sets, a worker each (no page, the page\'s worker alone)',
       name: 'library550', folder: true, make: librarySets(550, 43_000, 101), limits: small, workerEach: true },

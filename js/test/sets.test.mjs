@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { join, resolve } from 'node:path';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { compareFolders, root, runTool, scratchDir, unzip, unzipTest } from '../../web/test/harness.mjs';
-import { fixtureSets, writtenSets } from '../../web/test/sets.mjs';
+import { compareFolders, root, runTool, scratchDir, unzip, unzipTest } from '../../testing/javascript/harness.mjs';
+import { fixtureSets, writtenSets } from '../../testing/javascript/sets.mjs';
 
 const packageDir = process.env.CRATEWISE_JS_PACKAGE
     ? resolve(process.env.CRATEWISE_JS_PACKAGE)

@@ -10,7 +10,8 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
 import { axeViolations, compareFolders, join, mkdirSync, nextFrames, readdirSync, runTool, scratchDir, settled,
-         sharedBrowser, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage, writtenFile } from './harness.mjs';
+         sharedBrowser, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
+         writtenFile } from '../../testing/javascript/harness.mjs';
 
 const shared = sharedBrowser();
 const TIMEOUT = { timeout: 120_000 };
