@@ -119,7 +119,8 @@ function showFacts() {
                                     plural(text.boxes, 'box', 'boxes'), plural(text.goals, 'goal', 'goals')].join(', ');
 }
 
-// card: { number, fileName, text (the card's data from the worker), hex
+// card: { number, setName (the name of the set it is in, null when the
+// page shows one set), fileName, text (the card's data from the worker), hex
 // (drawn and played in hexagons), trioban (drawn as its own variant, which
 // is Trioban), fullRows (a promise of every row of the grid), returnFocus }.
 // card.neighbour(step), when given, opens the puzzle step (1 or -1) from
@@ -135,7 +136,8 @@ function openPuzzle(card) {
     stopReplay();
     opened = { ...card, rows: null, game: null, drawn: null, tiles: null, zoom: null, replaying: false };
     const { number, fileName, text } = card;
-    openedView.number.textContent = `Puzzle ${number}`;
+    // Among several sets a number alone does not say which puzzle it is.
+    openedView.number.textContent = card.setName ? `Puzzle ${number} of ${card.setName}` : `Puzzle ${number}`;
     openedView.file.textContent = fileName;
     openedView.title.textContent = text.title ?? '';
     openedView.title.hidden = text.title === null;

@@ -478,9 +478,16 @@ describe('accessibility and looks', () => {
                          assert.deepEqual(await sidewaysOverflow(page), [], name);
                          await page.screenshot({ path: join(shots, `${name}-${width}-${scheme}.png`) });
                      };
+                     // The controls above the grid fill more than a phone's screen: the
+                     // grid draws only the cards near the view, so it is brought there.
+                     const openFirst = async () => {
+                         await page.$eval('#puzzles-section', (section) => section.scrollIntoView());
+                         await page.waitForSelector('[data-puzzle="1"][data-drawn="true"] button[data-action="open"]');
+                         await page.click('[data-puzzle="1"] button[data-action="open"]');
+                     };
                      await load(page, 'play.txt', playSet);
                      await page.screenshot({ path: join(shots, `cards-${width}-${scheme}.png`), fullPage: true });
-                     await page.click('[data-puzzle="1"] button[data-action="open"]');
+                     await openFirst();
                      await waitOpen(page);
                      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowDown']) await page.keyboard.press(key);
                      await shoot('opened');
@@ -489,14 +496,14 @@ describe('accessibility and looks', () => {
                      await page.keyboard.press('Escape');
                      await waitClosed(page);
                      await load(page, 'hexes.txt', hexSet);
-                     await page.click('[data-puzzle="1"] button[data-action="open"]');
+                     await openFirst();
                      await waitOpen(page);
                      await page.keyboard.press('KeyE');
                      await shoot('hexagons');
                      await page.keyboard.press('Escape');
                      await waitClosed(page);
                      await load(page, 'big.txt', bigSet);
-                     await page.click('[data-puzzle="1"] button[data-action="open"]');
+                     await openFirst();
                      await page.waitForFunction(() => document.querySelector('#opened-board').dataset.state === 'whole',
                                                 { timeout: 20_000, polling: 20 });
                      await shoot('whole');
