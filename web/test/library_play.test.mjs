@@ -153,10 +153,11 @@ describe('looks of playing in several sets', () => {
                 await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
                 await page.evaluate(() => localStorage.clear());
                 await loadSets(page);
-                await openCard(page, 'c.txt', 1);
-                for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight']) await page.keyboard.press(key);
+                // The first set's second puzzle, solved by one push, stands in the first rows.
+                await openCard(page, 'a.txt', 2);
+                await page.keyboard.press('ArrowRight');
                 await page.keyboard.press('Escape');
-                await page.waitForSelector(`${cardOf('c.txt', 1)}[data-solved="true"]`);
+                await page.waitForSelector(`${cardOf('a.txt', 2)}[data-solved="true"]`);
                 await page.evaluate(() => window.scrollTo(0, 0));
                 await nextFrames(page);
                 const sticking = () => page.evaluate(() => {
@@ -168,6 +169,14 @@ describe('looks of playing in several sets', () => {
                     }).map((element) => element.id || element.className || element.tagName);
                 });
                 assert.deepEqual(await sticking(), []);
+                // A card's lines stand whole beside a tall map (the turned level's).
+                await scrollToCard(page, 'b.txt', 1);
+                assert.deepEqual(await page.$$eval('#puzzles .card :is(.title, .facts, .also)', (lines) => lines
+                    .filter((line) => line.clientHeight < line.scrollHeight)
+                    .map((line) => `${line.closest('.card').dataset.set} ${line.closest('.card').dataset.puzzle} ${line.className}`)),
+                [], 'lines cut through');
+                await page.evaluate(() => window.scrollTo(0, 0));
+                await nextFrames(page);
                 await page.screenshot({ path: join(shots, `sets-${name}-${scheme}.png`), fullPage: true });
                 await openCard(page, 'a.txt', 1);
                 await page.select('#opened-replay-speed', '100');
