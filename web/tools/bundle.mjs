@@ -13,7 +13,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import vm from 'node:vm';
-import { buildSync } from 'esbuild';
+import { buildSync, transformSync } from 'esbuild';
 
 const [packageDir, outputPath] = process.argv.slice(2);
 if (!packageDir || !outputPath) {
@@ -55,9 +55,13 @@ const PAGE_SCRIPTS = ['map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.
                       'page_state.js', 'file_names.js', 'set_load.js', 'dropped_files.js', 'card_texts.js',
                       'cards.js', 'set_sections.js', 'card_grid.js', 'duplicates.js', 'filters.js', 'print_sheet.js',
                       'card_actions.js', 'zip_download.js', 'main.js'];
-const script = [cellKinds, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
+const pageSource = [cellKinds, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
+// Minified as the worker is, so that the page fits its size: as a classic
+// script, whose top-level names the scripts share, esbuild keeps those names
+// and shortens only what is local to a function.
+const script = transformSync(pageSource, { minify: true, target: 'es2022', legalComments: 'none' }).code;
 
-for (const code of [...workerOwn, script]) {
+for (const code of [...workerOwn, pageSource]) {
     const direct = code.match(/\bcratewise_\w+|\bCRATEWISE_\w+|\bcalls\.\w+/);
     if (direct) fail(`the page's code reaches into the library: ${direct[0]}`);
     const numbered = code.match(/\bstatus\s*[!=]==?\s*\d/);
