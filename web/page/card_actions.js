@@ -3,7 +3,8 @@
 // to be read and played.
 'use strict';
 
-/* global openPuzzle, markSolvedCards */
+/* global drawsHexagons, fileName, filesOffered, goToIndex, markSolvedCards, openPuzzle, placeOf, puzzleAt,
+   puzzleName, puzzleText, set, shownCount, view, worker */
 
 function saveBlob(blob, name) {
     const url = URL.createObjectURL(blob);

@@ -4,6 +4,8 @@
 // puzzle" scrolls to one.
 'use strict';
 
+/* global askPrintTexts, makeCard, makeSetHead, placeOf, ROWS_AHEAD, set, sizeText, view */
+
 // The virtual grid: cards of a fixed size, only those near the view exist.
 // Browsers cap an element's height (Chromium near 33 million pixels), which
 // a few hundred thousand cards pass; a taller grid is then drawn in a box

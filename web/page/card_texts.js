@@ -3,6 +3,8 @@
 // kept for the cards most recently drawn.
 'use strict';
 
+/* global CARD_CACHE_LIMIT, preparePrint, printing, set, worker */
+
 // What a card shows comes from the worker, which holds the input: the cards
 // of one scroll ask for theirs in one message. Each answer holds the lines
 // above and below the map, with the blank lines at either end left out, the

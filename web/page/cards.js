@@ -3,7 +3,8 @@
 // and buttons, filled a few cards a frame and measured together.
 'use strict';
 
-/* global drawMap, drawRaster, mapColumns, problemBadges, markSolvedCard */
+/* global drawMap, drawRaster, drawsHexagons, fileName, filesOffered, mapColumns, markDuplicates, markSolvedCard,
+   placeOf, positionLeft, problemBadges, puzzleAt, puzzleText, set */
 
 // A card tells whoever checks the page from outside its puzzle's number in
 // its set (data-puzzle), its place among all the sets' puzzles

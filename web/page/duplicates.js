@@ -5,6 +5,8 @@
 // lists every group.
 'use strict';
 
+/* global counted, goToIndex, grid, placeOf, puzzleAt, set, showProblemChoices, view */
+
 // A card names this many other places of its level, then how many more.
 const PLACES_NAMED = 2;
 // The view of the groups is filled this many groups a frame.

@@ -4,6 +4,8 @@
 // set in Hexoban's layout.
 'use strict';
 
+/* global placeOf, set, stopZip, view, worker */
+
 // The extension as typed, which the library takes as the tool does (one
 // leading dot dropped); null for an empty field, the library's default.
 function chosenExtension() {

@@ -6,6 +6,8 @@
 // puzzles in the order asked.
 'use strict';
 
+/* global set, showProgress, showPuzzles, view, worker */
+
 // The problem choices every set has; the library's names of those it finds
 // are added when the worker has gone through the puzzles.
 const PROBLEM_CHOICES = [['any', 'any or none'], ['none', 'none'], ['some', 'at least one']];

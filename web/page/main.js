@@ -6,7 +6,10 @@
 // variants, problems, identities) comes from the library in the worker.
 'use strict';
 
-/* global linkedLevel */
+/* global clearView, droppedFiles, isCollectionName, layoutGrid, linkedLevel, loadCollection, loadCollections,
+   mapsWanted, nameOrder, receiveDuplicates, receiveTexts, saveBlob, set, setNames, setStatus, showLayout,
+   showProblemChoices, showProgress, showPuzzles, showSetStatus, showSuggestion, sizeText, view, wholeTextsWanted,
+   zipCancelled, zipEnded, zipTooLarge */
 
 function receive(event) {
     const message = event.data;

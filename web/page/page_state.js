@@ -3,6 +3,8 @@
 // holds the collections, and the sets shown now.
 'use strict';
 
+/* global receive */
+
 const $ = (id) => document.getElementById(id);
 const view = {
     file: $('collection-file'),
@@ -65,8 +67,12 @@ function startWorker() {
 // load and zip, and when the first cards were drawn.
 window.cratewiseFigures = {};
 
+// Set anew by set_load.js, a script of its own, for each choice.
+// eslint-disable-next-line prefer-const
 let requestId = 0;
 // The collection shown now; null before the first and after a failure.
+// Set anew by set_load.js, a script of its own, for each choice.
+// eslint-disable-next-line prefer-const
 let set = null;
 
 function setStatus(state, text) {

@@ -3,6 +3,8 @@
 // maps.
 'use strict';
 
+/* global cardFrame, fillCardWith, puzzleAt, set, shownCount, view, worker */
+
 // On paper every puzzle shown is printed, not only the cards drawn now. A
 // print is laid out as soon as beforeprint has run, with no time to ask the
 // worker, so the texts of the first PRINT_LIMIT puzzles shown are asked for

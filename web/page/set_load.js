@@ -4,6 +4,10 @@
 // one set) or the sets' count, the header, the downloads offered.
 'use strict';
 
+/* global asked, chosenExtension, clearDuplicates, filterControls, LONGEST_NAME, mapsWanted, nameBytes, openCard,
+   rename, requestId:writable, resetFilterControls, set:writable, setNames, setStatus, showGroupsNotLookedFor, showProgress,
+   showPuzzles, showSetChoice, showSuggestion, sizeText, startWorker, view, wanted, worker */
+
 function clearView() {
     set = null;
     wanted.clear();

@@ -4,6 +4,8 @@
 // puzzles", and its header folded away.
 'use strict';
 
+/* global counted, grid, layoutGrid, renderVisible, set, sizeText */
+
 // What the tool says of a set that gives no files, or why it could not
 // be read; null for one that splits.
 function setRemark(one) {

@@ -4,6 +4,8 @@
 // cancelled by a button or a change of the extension.
 'use strict';
 
+/* global set, setStatus, showDownloadAll, showProgress, sizeText, view, worker */
+
 // Without a file to write to, the zip is kept as a Blob: past this many
 // bytes Chromium's store of Blobs may give up, so a larger zip is not
 // started. Written into a file the user picks, where the browser lets the
