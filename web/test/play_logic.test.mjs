@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import vm from 'node:vm';
+import { factsOf } from './grid_facts.mjs';
 
 const files = ['cell_kinds', 'map_picture', 'player', 'moves_text', 'tap_walk', 'progress_store', 'level_link',
                'solution_replay'];
@@ -27,20 +28,6 @@ const { readMoves, writeMoves, judgeSolution, levelFragment, levelOfFragment, le
 
 const TIMEOUT = { timeout: 10_000 };
 const lurd = (steps) => steps.map(({ direction, push }) => (push ? direction[0].toUpperCase() : direction[0])).join('');
-
-function factsOf(rows) {
-    let players = 0;
-    let boxes = 0;
-    let player = null;
-    rows.forEach((row, r) => [...row].forEach((ch, c) => {
-        if (ch === '@' || ch === '+') {
-            ++players;
-            player = { row: r, column: c };
-        }
-        if (ch === '$' || ch === '*') ++boxes;
-    }));
-    return { players, boxes, player: players === 1 ? player : null, trioban: false };
-}
 
 describe('a solution read from its text', () => {
     // [text, the steps as plain letters (u d l r, upper case for a push) or the error]

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import vm from 'node:vm';
+import { factsOf } from './grid_facts.mjs';
 import { HEX_PUSHES, HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
 const TIMEOUT = { timeout: 10_000 };
@@ -16,22 +17,6 @@ const source = ['../page/cell_kinds.js', '../page/player.js']
 const { newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, gameSolved, PLAY_CELL_LIMIT } =
     vm.runInNewContext(`${source}\n;({ newGame, gameStep, gameUndo, gameRedo, gameReset, gameRows, ` +
                        'gameSolved, PLAY_CELL_LIMIT })');
-
-// What the library gives the game beside the grid, read here from rows
-// written by hand: the players and boxes, and the one player's cell.
-function factsOf(rows) {
-    let players = 0;
-    let boxes = 0;
-    let player = null;
-    rows.forEach((row, r) => [...row].forEach((ch, c) => {
-        if (ch === '@' || ch === '+') {
-            ++players;
-            player = { row: r, column: c };
-        }
-        if (ch === '$' || ch === '*') ++boxes;
-    }));
-    return { players, boxes, player: players === 1 ? player : null, trioban: false };
-}
 
 function playable(rows, hex = false) {
     const game = newGame(rows, factsOf(rows), hex);
