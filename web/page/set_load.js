@@ -5,7 +5,7 @@
 'use strict';
 
 /* global asked, chosenExtension, clearDuplicates, filterControls, LONGEST_NAME, mapsWanted, nameBytes, openCard,
-   rename, requestId:writable, resetFilterControls, set:writable, setNames, setStatus, showGroupsNotLookedFor, showProgress,
+   rename, requestId:writable, resetFilterControls, set:writable, setNames, setOfPuzzle, setStatus, showGroupsNotLookedFor, showProgress,
    showPuzzles, showSetChoice, showSuggestion, sizeText, startWorker, view, wanted, worker */
 
 function clearView() {
@@ -126,15 +126,8 @@ function takeSets(sets) {
 
 // Set s and puzzle k of it for puzzle g of all the sets.
 function placeOf(g) {
-    const { starts } = set;
-    let low = 0;
-    let high = starts.length - 2;
-    while (low < high) {
-        const middle = (low + high + 1) >> 1;
-        if (starts[middle] <= g) low = middle;
-        else high = middle - 1;
-    }
-    return { s: low, one: set.sets[low], k: g - starts[low] };
+    const s = setOfPuzzle(set.starts, g);
+    return { s, one: set.sets[s], k: g - set.starts[s] };
 }
 
 function showLayout(message) {

@@ -13,7 +13,7 @@ import { DEFAULT_EXTENSION, Format, Key, load as loadCollection, OutOfMemory, se
          zipSetsStream } from 'cratewise';
 import { decodeLine, latin1, shownLine } from './text.js';
 
-/* global CELL_KIND_OF_BYTE, CELL_FLOOR, CELL_NOTHING, CELL_WALL */
+/* global CELL_KIND_OF_BYTE, CELL_FLOOR, CELL_NOTHING, CELL_WALL, setOfPuzzle */
 
 const PROGRESS_INTERVAL_MS = 100;
 // Pieces of the zip are put into its Blob this many bytes at a time, so
@@ -42,15 +42,8 @@ function freeInput() {
 // Where puzzle g of all the sets (numbered on from one set to the next)
 // stands: its set and its index there.
 function place(g) {
-    const { starts } = input;
-    let low = 0;
-    let high = starts.length - 2;
-    while (low < high) {
-        const middle = (low + high + 1) >> 1;
-        if (starts[middle] <= g) low = middle;
-        else high = middle - 1;
-    }
-    return { s: low, k: g - starts[low] };
+    const s = setOfPuzzle(input.starts, g);
+    return { s, k: g - input.starts[s] };
 }
 
 function puzzleOf(g) {

@@ -30,8 +30,11 @@ function fail(text) {
 
 // The worker as a classic script: the page starts it from a Blob, where a
 // module worker could not import anything. It draws large maps, so it
-// takes the page's one reading of a grid's cells before its own code.
+// takes the page's one reading of a grid's cells before its own code, and
+// the page's one way of finding a puzzle's set.
 const cellKinds = read('page/cell_kinds.js');
+const setOfPuzzle = read('page/set_of_puzzle.js');
+const shared = `${cellKinds}\n${setOfPuzzle}`;
 const bundled = buildSync({
     entryPoints: [join(web, 'page/worker.js')],
     bundle: true,
@@ -39,13 +42,13 @@ const bundled = buildSync({
     target: 'es2022',
     minify: true,
     legalComments: 'none',
-    banner: { js: cellKinds },
+    banner: { js: shared },
     alias: { cratewise: join(packageDir, 'cratewise.js') },
     write: false,
     logLevel: 'error',
 });
 const worker = bundled.outputFiles[0].text;
-const workerOwn = [cellKinds, read('page/text.js'), read('page/worker.js')];
+const workerOwn = [cellKinds, setOfPuzzle, read('page/text.js'), read('page/worker.js')];
 // The page's own scripts, in the order they run: each is a classic script
 // of one concern, sharing the page's globals; the opened card's helpers
 // before it; main.js, which wires the controls and the worker's answers to
@@ -55,7 +58,7 @@ const PAGE_SCRIPTS = ['map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.
                       'page_state.js', 'file_names.js', 'set_load.js', 'dropped_files.js', 'card_texts.js',
                       'cards.js', 'set_sections.js', 'card_grid.js', 'duplicates.js', 'filters.js', 'print_sheet.js',
                       'card_actions.js', 'zip_download.js', 'main.js'];
-const pageSource = [cellKinds, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
+const pageSource = [cellKinds, setOfPuzzle, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
 // Minified as the worker is, so that the page fits its size: as a classic
 // script, whose top-level names the scripts share, esbuild keeps those names
 // and shortens only what is local to a function.
