@@ -252,6 +252,16 @@ export async function readDrawnCards(page, { atLeastOne = false, timeout = 30_00
     })));
 }
 
+// Scrolls the window down by most of its height, keeping a little of what
+// was in view; true when it was already at the bottom.
+export function scrollOnePage(page) {
+    return page.evaluate(() => {
+        const before = window.scrollY;
+        window.scrollBy(0, Math.floor(window.innerHeight * 0.9));
+        return window.scrollY === before;
+    });
+}
+
 // Every card, read by scrolling the grid from top to bottom.
 export async function readAllCards(page) {
     const cards = new Map();
@@ -262,11 +272,7 @@ export async function readAllCards(page) {
     await nextFrames(page);
     for (let step = 0; step < 100_000; ++step) {
         for (const card of await readDrawnCards(page)) cards.set(card.puzzle, card);
-        const atEnd = await page.evaluate(() => {
-            const before = window.scrollY;
-            window.scrollBy(0, Math.floor(window.innerHeight * 0.9));
-            return window.scrollY === before;
-        });
+        const atEnd = await scrollOnePage(page);
         if (atEnd) break;
         // Let the scroll handler draw the new rows.
         await nextFrames(page);

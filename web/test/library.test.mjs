@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { before, describe, test } from 'node:test';
-import { axeViolations, compareFolders, join, mkdirSync, nextFrames, readdirSync, runTool, scratchDir, settled,
+import { axeViolations, compareFolders, join, mkdirSync, nextFrames, readdirSync, runTool, scratchDir, scrollOnePage, settled,
          sharedBrowser, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
          writtenFile } from '../../testing/javascript/harness.mjs';
 
@@ -67,11 +67,7 @@ async function readEveryCard(page) {
             title: card.querySelector('.title')?.textContent ?? null,
             also: card.querySelector('.also')?.textContent ?? null,
         })))) cards.set(card.index, card);
-        const atEnd = await page.evaluate(() => {
-            const before = window.scrollY;
-            window.scrollBy(0, Math.floor(window.innerHeight * 0.9));
-            return window.scrollY === before;
-        });
+        const atEnd = await scrollOnePage(page);
         if (atEnd) break;
         await nextFrames(page);
     }
