@@ -6,8 +6,8 @@
 
 #include <Python.h>
 
-/* Before 3.10 a type from a spec with no tp_new takes object's; the module
- * takes it away again (see module.c). Types stay mutable there. */
+/* Before 3.10 a type made by PyType_FromSpec with no tp_new takes object's;
+ * the module takes it away again (see module.c). Types stay mutable there. */
 #ifndef Py_TPFLAGS_DISALLOW_INSTANTIATION
 #define Py_TPFLAGS_DISALLOW_INSTANTIATION 0
 #define CRATEWISE_CLEAR_TP_NEW 1

@@ -11,16 +11,16 @@ module_state *state_of_type(PyTypeObject *type) {
     return module ? (module_state *)PyModule_GetState(module) : NULL;
 }
 
-/* A type from its spec, bound to the module, into the module's namespace
- * under the last part of its dotted name. */
-static PyTypeObject *add_type(PyObject *module, PyType_Spec *spec) {
-    PyObject *type = PyType_FromModuleAndSpec(module, spec, NULL);
+/* A type from its PyType_Spec description, bound to the module, into the
+ * module's namespace under the last part of its dotted name. */
+static PyTypeObject *add_type(PyObject *module, PyType_Spec *type_spec) {
+    PyObject *type = PyType_FromModuleAndSpec(module, type_spec, NULL);
     if (!type) return NULL;
 #ifdef CRATEWISE_CLEAR_TP_NEW
     ((PyTypeObject *)type)->tp_new = NULL;
 #endif
-    const char *name = strrchr(spec->name, '.');
-    if (PyModule_AddObjectRef(module, name ? name + 1 : spec->name, type) < 0) {
+    const char *name = strrchr(type_spec->name, '.');
+    if (PyModule_AddObjectRef(module, name ? name + 1 : type_spec->name, type) < 0) {
         Py_DECREF(type);
         return NULL;
     }

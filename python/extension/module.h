@@ -10,8 +10,8 @@
  * Every fact comes from the C calls of <cratewise/cratewise.h>; nothing here
  * works one out again.
  *
- * Every type is a heap type made from a spec when the module is executed,
- * and everything the module holds is in its state: the module can be
+ * Every type is a heap type made from a PyType_Spec description when the
+ * module is executed, and everything the module holds is in its state: the module can be
  * imported into several interpreters, each with its own types, and nothing
  * here is a mutable global. */
 #ifndef CRATEWISE_PYTHON_MODULE_H

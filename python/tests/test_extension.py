@@ -46,9 +46,9 @@ def test_the_collector_sees_what_each_object_holds():
 
 def fresh_module():
     """The extension loaded once more, apart from the package's copy."""
-    spec = importlib.util.find_spec("cratewise._cratewise")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.find_spec("cratewise._cratewise")
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
