@@ -304,6 +304,26 @@ export function writtenFile(dir, name, content) {
     return path;
 }
 
+// What a file of the page's tests starts from: the shared browser and
+// served page (shared), a scratch folder for the page's downloads, a
+// scratch folder called after label for the files the tests write (dir),
+// and, when shotsFolder is named, that folder beside the built page for
+// screenshots to look at (shots). withPage(body, url) runs body on a fresh
+// page, the served one unless url says otherwise; written(name, content)
+// writes a file into dir.
+export function pageTests(label, shotsFolder) {
+    const shared = sharedBrowser();
+    const downloads = scratchDir('downloads');
+    const dir = scratchDir(label);
+    const shots = shotsFolder === undefined ? undefined : join(webBuild, shotsFolder);
+    if (shots !== undefined) mkdirSync(shots, { recursive: true });
+    return {
+        shared, dir, shots,
+        withPage: (body, url) => withOpenPage(shared.browser, url ?? shared.server.url, downloads, body),
+        written: (name, content) => writtenFile(dir, name, content),
+    };
+}
+
 export function runTool(input, name, extension) {
     const dir = scratchDir('tool');
     copyFileSync(input, join(dir, name));

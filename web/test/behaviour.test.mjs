@@ -11,27 +11,17 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync, writeFileSync, truncateSync } from 'node:fs';
-import { before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { cardDifferences, cellDifferences, shown } from './checks.mjs';
-import { axeViolations, chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, readAllCards,
-         readDrawnCards, readdirSync, referenceMaps, root, runTool, scratchDir, setExtension, settled,
-         sharedBrowser, status, tool as cratewise, unzip, unzipTest, webBuild, withHeldAnswers, withOpenPage,
-         writtenFile } from '../../testing/javascript/harness.mjs';
+import { axeViolations, chooseFile, compareFolders, join, mkdirSync, nativeBuild, nextFrames, pageTests,
+         readAllCards, readDrawnCards, readdirSync, referenceMaps, root, runTool, scratchDir, setExtension,
+         settled, status, tool as cratewise, unzip, unzipTest, webBuild, withHeldAnswers }
+    from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { shared, dir: sets, withPage, written } = pageTests('sets');
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
-let downloads;
-let sets;
-
-before(async () => {
-    downloads = scratchDir('downloads');
-    sets = scratchDir('sets');
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
-const written = (name, content) => writtenFile(sets, name, content);
 
 describe('the tool\'s messages', () => {
     const cases = [

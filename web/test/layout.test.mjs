@@ -7,24 +7,14 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { before, describe, test } from 'node:test';
-import { chooseFile, join, nativeBuild, nextFrames, readdirSync, root, runTool, scratchDir, settled,
-         sharedBrowser, webBuild, withOpenPage, writtenFile } from '../../testing/javascript/harness.mjs';
+import { describe, test } from 'node:test';
+import { chooseFile, join, nativeBuild, nextFrames, pageTests, readdirSync, root, runTool, settled, webBuild }
+    from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { withPage, written } = pageTests('sets');
 
 const TIMEOUT = { timeout: 120_000 };
 const sampler = join(root, 'examples/sampler.txt');
-let downloads;
-let sets;
-
-before(async () => {
-    downloads = scratchDir('downloads');
-    sets = scratchDir('sets');
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
-const written = (name, content) => writtenFile(sets, name, content);
 
 // What the tool says last, as the page's status gives it.
 function toolSays(path, name) {

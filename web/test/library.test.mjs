@@ -8,22 +8,12 @@
 // sets; and no accessibility violation, nor sideways scroll at 320 px.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { before, describe, test } from 'node:test';
-import { axeViolations, compareFolders, join, mkdirSync, nextFrames, readdirSync, runTool, scratchDir, scrollOnePage, settled,
-         sharedBrowser, tool as cratewise, unzip, unzipTest, webBuild, withOpenPage,
-         writtenFile } from '../../testing/javascript/harness.mjs';
+import { describe, test } from 'node:test';
+import { axeViolations, compareFolders, join, mkdirSync, nextFrames, pageTests, readdirSync, runTool, scrollOnePage,
+         settled, tool as cratewise, unzip, unzipTest, webBuild, writtenFile } from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { dir, withPage, written } = pageTests('library');
 const TIMEOUT = { timeout: 120_000 };
-let downloads;
-let dir;
-
-before(() => {
-    downloads = scratchDir('downloads');
-    dir = scratchDir('library');
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 
 // One level three ways: as it is in the first set, mirrored left to right
 // in the second, turned a quarter clockwise in the third, each beside a
@@ -37,7 +27,7 @@ const SETS = {
 };
 
 function writeSets(names = Object.keys(SETS)) {
-    return names.map((name) => writtenFile(dir, name, SETS[name]));
+    return names.map((name) => written(name, SETS[name]));
 }
 
 async function chooseFiles(page, paths) {
@@ -155,9 +145,9 @@ describe('several sets at once', () => {
         // puzzle, which the tool writes no file for.
         const other = join(dir, 'elsewhere');
         mkdirSync(other, { recursive: true });
-        const paths = [writtenFile(dir, 'levels.txt', SETS['first.txt']), writtenFile(other, 'levels.txt', SETS['second.txt']),
-                       writtenFile(dir, 'more.sok', SETS['third.sok']),
-                       writtenFile(dir, 'single.txt', '; Alone\n#####\n#@$.#\n#####\n')];
+        const paths = [written('levels.txt', SETS['first.txt']), writtenFile(other, 'levels.txt', SETS['second.txt']),
+                       written('more.sok', SETS['third.sok']),
+                       written('single.txt', '; Alone\n#####\n#@$.#\n#####\n')];
         await chooseFiles(page, paths);
         const state = await settled(page);
         assert.equal(state.text, '4 sets, 7 puzzles.');
@@ -297,7 +287,7 @@ describe('accessibility and looks of several sets', () => {
         test(`at ${width} px nothing sticks out sideways; screenshots`, TIMEOUT, () => withPage(async (session, page) => {
             await page.setViewport({ width, height });
             // A set's name as long as names get, which its head cuts short.
-            const long = writtenFile(dir, 'a collection with a rather long file name of its very own.txt', SETS['first.txt']);
+            const long = written('a collection with a rather long file name of its very own.txt', SETS['first.txt']);
             await chooseFiles(page, [long, ...writeSets()]);
             await settled(page);
             await grouped(page);

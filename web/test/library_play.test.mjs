@@ -6,24 +6,11 @@
 // set; screenshots of three sets with a solved card and of the opened card
 // replaying its set's solution, on a desktop and on phones, light and dark.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { before, describe, test } from 'node:test';
-import { join, nextFrames, scratchDir, settled, sharedBrowser, webBuild, withOpenPage,
-         writtenFile } from '../../testing/javascript/harness.mjs';
+import { describe, test } from 'node:test';
+import { join, nextFrames, pageTests, settled } from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { shared, withPage, written, shots } = pageTests('library-play', 'library-play-shots');
 const TIMEOUT = { timeout: 120_000 };
-const shots = join(webBuild, 'library-play-shots');
-let downloads;
-let dir;
-
-before(() => {
-    downloads = scratchDir('downloads');
-    dir = scratchDir('library-play');
-    mkdirSync(shots, { recursive: true });
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 
 // Two boxes, solved by hand in 12 moves and 4 pushes; the same level turned
 // a quarter clockwise, worked out by hand.
@@ -42,7 +29,7 @@ const SETS = {
 };
 
 async function loadSets(page) {
-    const paths = Object.entries(SETS).map(([name, text]) => writtenFile(dir, name, text));
+    const paths = Object.entries(SETS).map(([name, text]) => written(name, text));
     await (await page.$('input#collection-file')).uploadFile(...paths);
     await settled(page);
     await page.waitForSelector('#puzzles .card[data-drawn="true"]', { timeout: 30_000 });

@@ -8,24 +8,12 @@
 // at 390 x 740 the whole map and the pad in view together for puzzles of
 // real sets' sizes; axe in light and dark, and 320 px.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { before, describe, test } from 'node:test';
-import { axeViolations, chooseFile, fileUrl, join, nextFrames, scratchDir, settled, sharedBrowser, webBuild,
-         withOpenPage, writtenFile } from '../../testing/javascript/harness.mjs';
+import { describe, test } from 'node:test';
+import { axeViolations, chooseFile, fileUrl, join, nextFrames, pageTests, settled }
+    from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { shared, withPage, written, shots } = pageTests('sets', 'play-shots');
 const TIMEOUT = { timeout: 120_000 };
-const shots = join(webBuild, 'play-shots');
-let downloads;
-let sets;
-
-before(() => {
-    downloads = scratchDir('downloads');
-    sets = scratchDir('sets');
-    mkdirSync(shots, { recursive: true });
-});
-
-const withPage = (body, url = shared.server.url) => withOpenPage(shared.browser, url, downloads, body);
 
 // Two boxes, solved by hand on paper in 12 moves and 4 pushes.
 const twoBoxes = ['########', '#  .   #', '# $@$ .#', '#      #', '########'];
@@ -42,7 +30,7 @@ const solutionSet = ['Solutions', '',
     'Unread', '#####', '#@$.#', '#####', 'Solution: 1,2-3r', ''].join('\n');
 
 async function load(page, name, content) {
-    await chooseFile(page, writtenFile(sets, name, content));
+    await chooseFile(page, written(name, content));
     await settled(page);
     await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
 }

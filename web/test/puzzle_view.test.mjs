@@ -6,28 +6,15 @@
 // directions; maps that cannot be played; a map over the budget drawn whole
 // in one picture; axe in light and dark colours; and screenshots to look at.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { cellDifferences } from './checks.mjs';
-import { axeViolations, chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, webBuild, withOpenPage,
-         writtenFile } from '../../testing/javascript/harness.mjs';
+import { axeViolations, chooseFile, join, nextFrames, pageTests, settled } from '../../testing/javascript/harness.mjs';
 import { HEX_START, pushedRows } from './hexoban_pushes.mjs';
 
-const shared = sharedBrowser();
+// Screenshots to look at go beside the page that was built.
+const { withPage, written, shots } = pageTests('sets', 'opened-card-shots');
 
 const TIMEOUT = { timeout: 90_000 };
-// Screenshots to look at go beside the page that was built.
-const shots = join(webBuild, 'opened-card-shots');
-let downloads;
-let sets;
-
-before(async () => {
-    downloads = scratchDir('downloads');
-    sets = scratchDir('sets');
-    mkdirSync(shots, { recursive: true });
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 
 const twoBoxes = ['########', '#  .   #', '# $@$ .#', '#      #', '########'];
 const playSet = [
@@ -56,7 +43,7 @@ const bigMap = ['#'.repeat(300), ...Array.from({ length: 38 }, (_, r) =>
 const bigSet = ['Large', '', 'Wide', ...bigMap, ''].join('\n');
 
 async function load(page, name, content) {
-    await chooseFile(page, writtenFile(sets, name, content));
+    await chooseFile(page, written(name, content));
     await settled(page);
     await page.waitForSelector('[data-puzzle="1"][data-drawn="true"]');
 }

@@ -6,22 +6,12 @@
 // identity. Expectations are written here by hand. With CRATEWISE_SHOTS set
 // to a folder, the cards are also photographed there, wide and narrow.
 import assert from 'node:assert/strict';
-import { before, test } from 'node:test';
-import { chooseFile, join, nextFrames, scratchDir, settled, sharedBrowser, withOpenPage, writtenFile }
-    from '../../testing/javascript/harness.mjs';
+import { test } from 'node:test';
+import { chooseFile, join, nextFrames, pageTests, settled } from '../../testing/javascript/harness.mjs';
 
-const shared = sharedBrowser();
+const { withPage, written } = pageTests('sets');
 const TIMEOUT = { timeout: 120_000 };
 const shots = process.env.CRATEWISE_SHOTS;
-let downloads;
-let sets;
-
-before(() => {
-    downloads = scratchDir('downloads');
-    sets = scratchDir('sets');
-});
-
-const withPage = (body) => withOpenPage(shared.browser, shared.server.url, downloads, body);
 
 // A Sokoban puzzle with its title below the map, a Hexoban one that says
 // so on a map in square rows, one in Hexoban's layout that does not say,
@@ -58,7 +48,7 @@ async function photograph(page, name) {
 test('each puzzle of a mixed set is drawn by its own variant, titled and flagged as the library reads it', TIMEOUT,
      () => withPage(async (session, page) => {
          await page.setViewport({ width: 1280, height: 1000 });
-         await chooseFile(page, writtenFile(sets, 'mixed.txt', MIXED));
+         await chooseFile(page, written('mixed.txt', MIXED));
          assert.deepEqual(await settled(page), { state: 'done', text: 'mixed.txt 4 puzzles.' });
          const shown = await cards(page);
          const expected = [
