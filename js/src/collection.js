@@ -6,10 +6,8 @@ import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION, MAX_INPUT_BYTES, OutOfMemory } from './library.js';
 import { Puzzles } from './puzzle.js';
 import { records } from './records.js';
-import { zipBlocks, zipSize } from './zip.js';
-
-// How long a zip works before it lets other tasks in (ms).
-const ZIP_SLICE_MS = 50;
+import { zipSize } from './zip.js';
+import { zipReadableStream } from './zip_stream.js';
 
 const utf8 = new TextEncoder();
 
@@ -209,37 +207,7 @@ export class Collection {
         const name = this.#zipNames(extension);
         const count = this.#count;
         const files = new FileBytes(this);
-        const pending = [];
-        const steps = zipBlocks(count, name, (k) => files.of(k), (block) => pending.push(block));
-        let step = { done: false };
-        let resumed = Date.now();
-        let cancelled = false;
-        return new ReadableStream({
-            pull: async (controller) => {
-                while (pending.length === 0 && !step.done) {
-                    // However the stream is read, other tasks (a message that
-                    // cancels it, a page to draw) get their turn now and then.
-                    if (Date.now() - resumed > ZIP_SLICE_MS) {
-                        await new Promise((resume) => setTimeout(resume, 0));
-                        resumed = Date.now();
-                        if (cancelled) return;
-                    }
-                    step = steps.next();
-                    if (!step.done) onProgress?.(step.value, count);
-                }
-                if (pending.length > 0) controller.enqueue(pending.shift());
-                if (step.done && pending.length === 0) {
-                    files.free();
-                    onProgress?.(count, count);
-                    controller.close();
-                }
-            },
-            cancel: () => {
-                cancelled = true;
-                steps.return();
-                files.free();
-            },
-        }, { highWaterMark: 0 });
+        return zipReadableStream(count, name, (k) => files.of(k), () => files.free(), onProgress);
     }
 
     // The names of the zip's entries, name(k) for file k, with everything

@@ -3,10 +3,8 @@
 // one zip that holds each set's files, exactly the tool's, in its folder.
 import { FileBytes } from './file_bytes.js';
 import { DEFAULT_EXTENSION } from './library.js';
-import { zipBlocks, zipSize } from './zip.js';
-
-// How long a zip works before it lets other tasks in (ms), as for one set.
-const ZIP_SLICE_MS = 50;
+import { zipSize } from './zip.js';
+import { zipReadableStream } from './zip_stream.js';
 
 const utf8 = new TextEncoder();
 
@@ -94,36 +92,8 @@ export function zipSetsStream(collections, extension = DEFAULT_EXTENSION, { onPr
     const freeFiles = () => {
         for (const bytes of files.values()) bytes.free();
     };
-    const pending = [];
-    const steps = zipBlocks(zip.count, zip.name, (j) => {
+    return zipReadableStream(zip.count, zip.name, (j) => {
         const part = zip.partOf(j);
         return files.get(part).of(j - part.first);
-    }, (block) => pending.push(block));
-    let step = { done: false };
-    let resumed = Date.now();
-    let cancelled = false;
-    return new ReadableStream({
-        pull: async (controller) => {
-            while (pending.length === 0 && !step.done) {
-                if (Date.now() - resumed > ZIP_SLICE_MS) {
-                    await new Promise((resume) => setTimeout(resume, 0));
-                    resumed = Date.now();
-                    if (cancelled) return;
-                }
-                step = steps.next();
-                if (!step.done) onProgress?.(step.value, zip.count);
-            }
-            if (pending.length > 0) controller.enqueue(pending.shift());
-            if (step.done && pending.length === 0) {
-                freeFiles();
-                onProgress?.(zip.count, zip.count);
-                controller.close();
-            }
-        },
-        cancel: () => {
-            cancelled = true;
-            steps.return();
-            freeFiles();
-        },
-    }, { highWaterMark: 0 });
+    }, freeFiles, onProgress);
 }
