@@ -3,7 +3,7 @@
 // to be read and played.
 'use strict';
 
-/* global drawsHexagons, fileName, filesOffered, goToIndex, markSolvedCards, openPuzzle, placeOf, puzzleAt,
+/* global copyToClipboard, drawsHexagons, fileName, filesOffered, goToIndex, markSolvedCards, openPuzzle, placeOf, puzzleAt,
    puzzleName, puzzleText, set, shownCount, view, worker */
 
 function saveBlob(blob, name) {
@@ -42,18 +42,7 @@ async function copyMap(k) {
     // The text's own rows, "-" and "_" and all, not the grid's.
     const { text: rows } = await fullMap(k);
     if (set !== mine) return;
-    const map = `${rows.join('\n')}\n`;
-    try {
-        await navigator.clipboard.writeText(map);
-    } catch {
-        const area = document.createElement('textarea');
-        area.value = map;
-        area.setAttribute('aria-hidden', 'true');
-        document.body.append(area);
-        area.select();
-        document.execCommand('copy');
-        area.remove();
-    }
+    await copyToClipboard(`${rows.join('\n')}\n`);
     view.notice.textContent = `The map of ${puzzleName(k)} was copied.`;
 }
 

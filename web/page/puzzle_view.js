@@ -15,7 +15,7 @@
    cellKind, CELL_FLOOR, CELL_GOAL, CELL_NOTHING, CELL_WALL, CELL_TILE_NAMES, keepProgress, readProgress,
    unfinishedSteps, setUpReplay, replayCommand, playerStepped, stopReplay, writeMoves, tapSteps, cellAtPoint,
    levelFragment, zoomMap, opensZoomed, zoomToReadable, zoomBy, panBy, drawZoomed, zoomViewText, fitScale, ZOOM_STEP,
-   LARGEST_CELL, READABLE_CELL, clampView */
+   LARGEST_CELL, READABLE_CELL, clampView, copyToClipboard */
 
 const openedView = Object.fromEntries(
     ['opened', 'opened-number', 'opened-file', 'opened-close', 'opened-board', 'opened-text', 'opened-title',
@@ -759,19 +759,8 @@ function showLink() {
     if (link !== null) openedView.link.href = link;
 }
 
-async function copyText(text) {
-    try {
-        await navigator.clipboard.writeText(text);
-    } catch {
-        const area = document.createElement('textarea');
-        area.value = text;
-        area.setAttribute('aria-hidden', 'true');
-        openedView.dialog.append(area);
-        area.select();
-        document.execCommand('copy');
-        area.remove();
-    }
-}
+// Copied from inside the dialog, which is modal.
+const copyText = (text) => copyToClipboard(text, openedView.dialog);
 
 async function shareCommand(button) {
     const mine = opened;

@@ -53,11 +53,11 @@ const workerOwn = [cellKinds, setOfPuzzle, read('page/text.js'), read('page/work
 // of one concern, sharing the page's globals; the opened card's helpers
 // before it; main.js, which wires the controls and the worker's answers to
 // them, last.
-const PAGE_SCRIPTS = ['map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.js', 'progress_store.js',
-                      'progress_marks.js', 'level_link.js', 'map_zoom.js', 'solution_replay.js', 'puzzle_view.js',
-                      'page_state.js', 'file_names.js', 'set_load.js', 'dropped_files.js', 'card_texts.js',
-                      'cards.js', 'set_sections.js', 'card_grid.js', 'duplicates.js', 'filters.js', 'print_sheet.js',
-                      'card_actions.js', 'zip_download.js', 'main.js'];
+const PAGE_SCRIPTS = ['clipboard.js', 'map_picture.js', 'player.js', 'moves_text.js', 'tap_walk.js',
+                      'progress_store.js', 'progress_marks.js', 'level_link.js', 'map_zoom.js', 'solution_replay.js',
+                      'puzzle_view.js', 'page_state.js', 'file_names.js', 'set_load.js', 'dropped_files.js',
+                      'card_texts.js', 'cards.js', 'set_sections.js', 'card_grid.js', 'duplicates.js', 'filters.js',
+                      'print_sheet.js', 'card_actions.js', 'zip_download.js', 'main.js'];
 const pageSource = [cellKinds, setOfPuzzle, ...PAGE_SCRIPTS.map((name) => read(`page/${name}`))].join('\n');
 // Minified as the worker is, so that the page fits its size: as a classic
 // script, whose top-level names the scripts share, esbuild keeps those names
