@@ -119,14 +119,14 @@ bool row_comes_first(const TurnRow& x, const TurnRow& y) {
     return cell_byte(x, j) < cell_byte(y, j);
 }
 
-// The turn whose text comes first, the earliest of those with that text:
-// the turns are read a row at a time side by side, and after each row only
-// those with the least row so far stay in. Most are out after their first
-// or second row. A turn whose rows have run out while it stayed in is the
-// beginning of every other's text, so it comes first.
-int first_turn(BitRowTurns& turns) {
-    unsigned in = 0xffu;
-    for (std::size_t i = 0;; ++i) {
+// The turn whose text comes first among those in `in` (bit t for turn t),
+// whose rows before row `from` are all alike, the earliest of those with
+// that text: the turns are read a row at a time side by side, and after
+// each row only those with the least row so far stay in. Most are out
+// after their first or second row. A turn whose rows have run out while it
+// stayed in is the beginning of every other's text, so it comes first.
+int first_turn_from(BitRowTurns& turns, unsigned in, std::size_t from) {
+    for (std::size_t i = from;; ++i) {
         for (int t = 0; t < 8; ++t) {
             if ((in >> t & 1u) != 0 && rows_of_turn(turns, t) == i) return t;
         }
@@ -144,6 +144,62 @@ int first_turn(BitRowTurns& turns) {
         in = still;
         if ((in & (in - 1)) == 0) return least;
     }
+}
+
+// The turns whose first row comes first (bit t for turn t), when every
+// turn's first row holds walls and spaces alone; 0 when one holds anything
+// else. Each turn's first row is an edge of the cut: its first or last
+// line, or its first or last column, read from either end; the walk's cut
+// has only walls there (a square walked has a wall or a square walked on
+// each side, so it is never on an edge). Then a row comes first when it
+// holds a space at the first cell where the two differ: with cell 0 as the
+// highest bit (the row reversed), the row that comes first is the least
+// number. A row read from its far end is the line reversed, so that number
+// is the line shifted up, with no reversal. The edge columns are gathered
+// here, walls alone, and kept for the turns that read them again.
+unsigned first_rows_of_walls(BitRowTurns& turns) {
+    const std::size_t height = turns.height, width = turns.width;
+    for (int t = 0; t < 8; ++t) {
+        if (turns.player_row[t] == 0) return 0;
+    }
+    const int right = static_cast<int>(width) - 1;
+    std::uint64_t left_column = 0, right_column = 0, others = 0;
+    for (std::size_t r = 0; r < height; ++r) {
+        const std::uint64_t walls = turns.walls[r];
+        left_column |= (walls & 1u) << r;
+        right_column |= ((walls >> right) & 1u) << r;
+        others |= turns.boxes[r] | turns.goals[r] | turns.players[r];
+    }
+    const std::size_t last = height - 1;
+    const std::uint64_t edge_columns = std::uint64_t{1} | std::uint64_t{1} << right;
+    if ((others & edge_columns) != 0 ||
+        (turns.boxes[0] | turns.goals[0] | turns.players[0] | turns.boxes[last] | turns.goals[last] |
+         turns.players[last]) != 0) {
+        return 0;
+    }
+    const int line_shift = 64 - static_cast<int>(width), column_shift = 64 - static_cast<int>(height);
+    const std::uint64_t order[8] = {reversed(turns.walls[0]),    turns.walls[0] << line_shift,
+                                    reversed(turns.walls[last]), turns.walls[last] << line_shift,
+                                    reversed(left_column),       left_column << column_shift,
+                                    reversed(right_column),      right_column << column_shift};
+    for (const std::size_t c : {std::size_t{0}, static_cast<std::size_t>(right)}) {
+        turns.column_walls[c] = c == 0 ? left_column : right_column;
+        turns.column_boxes[c] = turns.column_goals[c] = turns.column_players[c] = 0;
+    }
+    turns.gathered |= edge_columns;
+    std::uint64_t least = order[0];
+    for (int t = 1; t < 8; ++t) least = std::min(least, order[t]);
+    unsigned in = 0;
+    for (int t = 0; t < 8; ++t) in |= static_cast<unsigned>(order[t] == least) << t;
+    return in;
+}
+
+// The turn whose text comes first, the earliest of those with that text.
+int first_turn(BitRowTurns& turns) {
+    const unsigned in = first_rows_of_walls(turns);
+    if (in == 0) return first_turn_from(turns, 0xffu, 0);
+    if ((in & (in - 1)) == 0) return std::countr_zero(in);
+    return first_turn_from(turns, in, 1);
 }
 
 // A byte a bit: byte k of kSpread[b] is 0xff when bit k of b is set.
