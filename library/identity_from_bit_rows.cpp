@@ -240,6 +240,17 @@ std::size_t most_text_bytes(const BitRowTurns& turns) {
 // are the cut's columns.
 constexpr std::size_t kMatrixStride = 64;
 
+// Cells 8 * group to 8 * group + 7 of each of the cut's rows into the
+// matrix, as the bytes of its text.
+void make_matrix_columns(const BitRowTurns& turns, unsigned char* matrix, std::size_t group) {
+    for (std::size_t r = 0; r < turns.height; ++r) {
+        const TurnRow row{turns.walls[r], turns.boxes[r], turns.goals[r], turns.players[r]};
+        const std::uint64_t word = row_bytes(row, static_cast<int>(group));
+        unsigned char* bytes = matrix + r * kMatrixStride + 8 * group;
+        for (int k = 0; k < 8; ++k) bytes[k] = static_cast<unsigned char>(word >> (8 * k));
+    }
+}
+
 // The best turn's text into out (most_text_bytes of room); returns its
 // length. Each row's cells up to its last that is no space, a line feed
 // between rows. A turn whose rows are the cut's rows is written 8 cells a
@@ -268,26 +279,28 @@ Out read_best(BitRowTurns& turns, Out out) {
     const bool lines_back = (t & 2) != 0, along_back = (t & 1) != 0;
     const std::size_t height = turns.height, width = turns.width;
     unsigned char matrix[BitRowTurns::kMostRows * kMatrixStride];
-    for (std::size_t r = 0; r < height; ++r) {
-        const TurnRow row{turns.walls[r], turns.boxes[r], turns.goals[r], turns.players[r]};
-        unsigned char* bytes = matrix + r * kMatrixStride;
-        for (std::size_t group = 0; 8 * group < width; ++group) {
-            const std::uint64_t word = row_bytes(row, static_cast<int>(group));
-            for (int k = 0; k < 8; ++k) bytes[8 * group + static_cast<std::size_t>(k)] = static_cast<unsigned char>(word >> (8 * k));
-        }
-    }
-    if (turns.player_row[t] != SIZE_MAX) {
-        const std::size_t column = lines_back ? width - 1 - turns.player_row[t] : turns.player_row[t];
-        const std::size_t row = along_back ? height - 1 - turns.player_column[t] : turns.player_column[t];
-        unsigned char& cell = matrix[row * kMatrixStride + column];
-        cell = cell == '.' ? '+' : '@';
-    }
+    // The matrix is made 8 columns at a time, when a text row first reads
+    // them: the hash starts after the first 8 alone, and the rest are made
+    // while it works through them, the chain of the hash being serial.
+    std::uint64_t made = 0;
+    const std::size_t player_column =
+        turns.player_row[t] == SIZE_MAX ? SIZE_MAX : lines_back ? width - 1 - turns.player_row[t] : turns.player_row[t];
     // Cell j of a text row, down the cut's column or up it.
     const std::ptrdiff_t step = along_back ? -static_cast<std::ptrdiff_t>(kMatrixStride)
                                            : static_cast<std::ptrdiff_t>(kMatrixStride);
     for (std::size_t i = 0; i < rows; ++i) {
         if (i > 0) out.byte('\n');
         const std::size_t column = lines_back ? width - 1 - i : i;
+        const std::size_t group = column / 8;
+        if ((made >> group & 1u) == 0) {
+            made |= std::uint64_t{1} << group;
+            make_matrix_columns(turns, matrix, group);
+            if (player_column / 8 == group) {
+                const std::size_t row = along_back ? height - 1 - turns.player_column[t] : turns.player_column[t];
+                unsigned char& cell = matrix[row * kMatrixStride + player_column];
+                cell = cell == '.' ? '+' : '@';
+            }
+        }
         const unsigned char* first = matrix + (along_back ? (height - 1) * kMatrixStride : 0) + column;
         // The row ends at the last cell that is no space, looked for from
         // its far end.
