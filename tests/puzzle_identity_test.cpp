@@ -638,6 +638,81 @@ TEST(ReadingWays, EachWayAgreesWithThePlainModel) {
     }
 }
 
+// The choice of the best of the eight turns read off rows of bits, and the
+// winner's text: each map is given in all eight of its turns, so that each
+// turn of it wins once, and each agrees with the plain model. The first
+// rows are edges of walls alone for a closed map, and are ordered as
+// numbers; a map as it stands may hold anything on its edges, which are
+// then compared cell by cell. A turn whose rows are the cut's columns
+// makes its bytes 8 columns at a time, so columns of 1, 8, 9 and 63 cells
+// and the player beyond the first 8 are among them.
+struct TurnChoiceCase {
+    const char* name;
+    Rows rows;
+    std::size_t different_turns;  // how many of the eight texts differ
+};
+
+void PrintTo(const TurnChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+Rows room(std::size_t height, std::size_t width, const std::string& inside_row) {
+    // A room of height rows of width cells, its first row inside starting
+    // with inside_row.
+    std::string inside(width, ' ');
+    inside.front() = inside.back() = '#';
+    Rows rows(height, inside);
+    rows.front() = rows.back() = std::string(width, '#');
+    std::copy(inside_row.begin(), inside_row.end(), rows[1].begin() + 1);
+    return rows;
+}
+
+const std::vector<TurnChoiceCase>& turn_choice_cases() {
+    static const std::vector<TurnChoiceCase> cases = {
+        // No symmetry: each turn gives another text, so each wins in one.
+        {"each turn wins once", {"######", "#@$ .#", "#  # #", "######"}, 8},
+        // Every turn the same: the first rows tie, and so does every row
+        // after them, until the rows run out.
+        {"every turn ties", {"#####", "#.$.#", "#$@$#", "#.$.#", "#####"}, 1},
+        // The first rows tie; the second rows tell them apart.
+        {"ties on the first row", {"#####", "#@  #", "# $ #", "#  .#", "#####"}, 4},
+        {"the player on a goal", {"######", "#+ $ #", "#  $.#", "######"}, 8},
+        // As it stands: boxes, goals and players on the cut's edges.
+        {"boxes and goals on the edges", {"$ .", "####", "#$.#", "####", " *@"}, 8},
+        {"a column of one cell", {"@$.*@"}, 4},
+        {"columns of 8 cells", room(8, 5, "@$."), 8},
+        {"columns of 9 cells", room(9, 5, "@$."), 8},
+        {"columns of 63 cells", room(63, 4, "@$"), 8},
+        {"a cut of 64 rows", room(64, 4, "@$"), 8},
+        // Rows of 8, 9 and 63 cells: the turns whose rows are columns
+        // reach the second 8 columns, and the last of 63.
+        {"rows of 9 cells", {"#########", "#.$    @#", "#########"}, 4},
+        {"rows of 63 cells", room(3, 63, "@$" + std::string(58, ' ') + "."), 4},
+        {"rows of 8 cells", room(4, 8, "$.  @ "), 8},
+        // The player is placed at its walk's first cell, here below a row
+        // of boxes that shuts it off from the goals: in the text's 10th
+        // row, the 10th column of the turns whose rows are columns.
+        {"the player beyond the first 8 columns",
+         {"#####", "#.  #", "#  .#", "# . #", "#.  #", "#  .#", "# . #", "#.  #", "#  .#", "#$$$#",
+          "# @ #", "#####"},
+         8},
+    };
+    return cases;
+}
+
+class TurnChoice : public ::testing::TestWithParam<TurnChoiceCase> {};
+
+TEST_P(TurnChoice, EachTurnAgreesWithThePlainModel) {
+    const TurnChoiceCase& c = GetParam();
+    std::set<std::string> texts;
+    for (const Rows& turn : square_turns(c.rows)) {
+        const std::string text = joined(turn);
+        texts.insert(text);
+        expect_the_models_level(text, lf_lines(text));
+    }
+    EXPECT_EQ(texts.size(), c.different_turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, TurnChoice, ::testing::ValuesIn(turn_choice_cases()));
+
 // The rows of a map read straight from its text end at LF, CR LF or a lone
 // CR alike: each map gives what the plain model gives for its LF form.
 TEST(ReadingWays, EveryLineEndGivesTheSameLevel) {
