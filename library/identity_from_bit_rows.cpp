@@ -172,12 +172,11 @@ unsigned first_rows_of_walls(BitRowTurns& turns) {
     }
     const std::size_t last = height - 1;
     const std::uint64_t edge_columns = std::uint64_t{1} | std::uint64_t{1} << right;
-    if ((others & edge_columns) != 0 ||
-        (turns.boxes[0] | turns.goals[0] | turns.players[0] | turns.boxes[last] | turns.goals[last] |
-         turns.players[last]) != 0) {
-        return 0;
-    }
-    const int line_shift = 64 - static_cast<int>(width), column_shift = 64 - static_cast<int>(height);
+    const std::uint64_t edge_lines = turns.boxes[0] | turns.goals[0] | turns.players[0] |
+                                     turns.boxes[last] | turns.goals[last] | turns.players[last];
+    if ((others & edge_columns) != 0 || edge_lines != 0) return 0;
+    const int line_shift = 64 - static_cast<int>(width);
+    const int column_shift = 64 - static_cast<int>(height);
     const std::uint64_t order[8] = {reversed(turns.walls[0]),    turns.walls[0] << line_shift,
                                     reversed(turns.walls[last]), turns.walls[last] << line_shift,
                                     reversed(left_column),       left_column << column_shift,
@@ -283,8 +282,10 @@ Out read_best(BitRowTurns& turns, Out out) {
     // them: the hash starts after the first 8 alone, and the rest are made
     // while it works through them, the chain of the hash being serial.
     std::uint64_t made = 0;
-    const std::size_t player_column =
-        turns.player_row[t] == SIZE_MAX ? SIZE_MAX : lines_back ? width - 1 - turns.player_row[t] : turns.player_row[t];
+    const std::size_t player_row = turns.player_row[t], player_along = turns.player_column[t];
+    const std::size_t player_column = player_row == SIZE_MAX ? SIZE_MAX
+                                      : lines_back           ? width - 1 - player_row
+                                                             : player_row;
     // Cell j of a text row, down the cut's column or up it.
     const std::ptrdiff_t step = along_back ? -static_cast<std::ptrdiff_t>(kMatrixStride)
                                            : static_cast<std::ptrdiff_t>(kMatrixStride);
@@ -296,7 +297,7 @@ Out read_best(BitRowTurns& turns, Out out) {
             made |= std::uint64_t{1} << group;
             make_matrix_columns(turns, matrix, group);
             if (player_column / 8 == group) {
-                const std::size_t row = along_back ? height - 1 - turns.player_column[t] : turns.player_column[t];
+                const std::size_t row = along_back ? height - 1 - player_along : player_along;
                 unsigned char& cell = matrix[row * kMatrixStride + player_column];
                 cell = cell == '.' ? '+' : '@';
             }
