@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "map_text_bits.h"
 #include "thread_scratch.h"
 
 namespace cratewise {
@@ -358,149 +359,69 @@ void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out) {
 // either.
 constexpr std::size_t kTextRows = 64;
 
-// The bytes of a map row that are each kind of cell: bit c for byte c.
-struct TextRowBits {
-    std::uint64_t walls = 0, floor = 0, loose_boxes = 0, boxes_on_goals = 0, goals = 0,
-                  players = 0, players_on_goals = 0, line_ends = 0;
-};
-
-// The bits of 16 bytes that equal c.
-#if defined(__SSE2__)
-using Bytes16 = __m128i;
-Bytes16 load16(const unsigned char* from) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-}
-std::uint64_t equal16(Bytes16 bytes, char c) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-}
-#else
-struct Bytes16 {
-    unsigned char at[16];
-};
-Bytes16 load16(const unsigned char* from) {
-    Bytes16 bytes;
-    std::memcpy(bytes.at, from, 16);
-    return bytes;
-}
-std::uint64_t equal16(const Bytes16& bytes, char c) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 16; ++i) bits |= std::uint64_t{bytes.at[i] == static_cast<unsigned char>(c)} << i;
-    return bits;
-}
-#endif
-
-// The bits of the 16 bytes from `from`, bit i for byte i. The text ends
-// at `end`: a part that would read past it is read through a copy, its
-// bytes past the text line ends. Bytes past the map are left for the
-// caller, which ends the row at the map's end.
-TextRowBits text_part_bits(const char* from, const char* end) {
-    unsigned char copy[16];
-    const unsigned char* part = reinterpret_cast<const unsigned char*>(from);
-    if (end - from < 16) {
-        std::memset(copy, '\n', sizeof copy);
-        std::memcpy(copy, part, static_cast<std::size_t>(end - from));
-        part = copy;
-    }
-    const Bytes16 bytes = load16(part);
-    TextRowBits bits;
-    bits.line_ends = equal16(bytes, '\n') | equal16(bytes, '\r');
-    bits.walls = equal16(bytes, '#');
-    bits.floor = equal16(bytes, ' ') | equal16(bytes, '-') | equal16(bytes, '_');
-    bits.loose_boxes = equal16(bytes, '$');
-    bits.boxes_on_goals = equal16(bytes, '*');
-    bits.goals = equal16(bytes, '.');
-    bits.players = equal16(bytes, '@');
-    bits.players_on_goals = equal16(bytes, '+');
-    return bits;
-}
-
-// The bits set in x, counted without the library call a processor with no
-// instruction for it would make.
-std::size_t bits_in(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555u);
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
-}
-
 // Walks a narrow Sokoban map straight from its text: false, with nothing
-// decided, when it is not one that kTextRows says. The rows are found as
-// their bytes are read, 16 at a time, so the map's bytes are read once;
-// what depends on the width (the spaces that fill the grid, its border)
-// is worked out from the rows' words once the widest is known.
+// decided, when it is not one that kTextRows says. Its bytes are sorted
+// first (map_text_bits.h says why); each row is then cut out of the
+// arrays from its first byte to its line end. What depends on the width
+// (the spaces that fill the grid, its border) is worked out from the
+// rows' words once the widest is known.
 bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
     thread_local RowCells cells;
-    thread_local std::uint64_t floor_rows[kTextRows], in_rows[kTextRows];
-    const char* const data = set.data;
-    const char* const text_end = data + set.length;
-    const std::size_t map_end = puzzle.map_end;
-    std::size_t height = 0, width = 0, boxes = 0, goals = 0, players = 0;
-    std::uint64_t loose = 0;
-    for (std::size_t at = puzzle.map_begin; at < map_end; ++height) {
+    thread_local MapTextBits map;
+    const std::size_t map_begin = puzzle.map_begin, map_end = puzzle.map_end;
+    if (map_end <= map_begin || map_end - map_begin > kMapTextBytes) return false;
+    const std::size_t size = map_end - map_begin;
+    if (!map_text_bits(set.data + map_begin, size, set.data + set.length, map)) return false;
+    std::size_t height = 0, width = 0;
+    bool started = false;
+    // The rows' ends are taken from the words of row_ends one by one, a
+    // bit cleared each: the next row's start then waits on no memory read.
+    std::size_t end_word = 0;
+    std::uint64_t ends = map.row_ends[0];
+    for (std::size_t at = 0; at < size; ++height) {
         if (height == kTextRows) return false;
-        TextRowBits row;
-        std::size_t length = 0;
-        for (std::size_t c = 0;; c += 16) {
-            const TextRowBits part = text_part_bits(data + at + c, text_end);
-            std::uint64_t ends = part.line_ends;
-            if (map_end - (at + c) < 16) ends |= ~std::uint64_t{0} << (map_end - (at + c));
-            const std::uint64_t kept = ends != 0 ? (std::uint64_t{1} << std::countr_zero(ends)) - 1 : 0xffffu;
-            row.walls |= (part.walls & kept) << c;
-            row.floor |= (part.floor & kept) << c;
-            row.loose_boxes |= (part.loose_boxes & kept) << c;
-            row.boxes_on_goals |= (part.boxes_on_goals & kept) << c;
-            row.goals |= (part.goals & kept) << c;
-            row.players |= (part.players & kept) << c;
-            row.players_on_goals |= (part.players_on_goals & kept) << c;
-            if (ends != 0) {
-                length = c + static_cast<std::size_t>(std::countr_zero(ends));
-                break;
-            }
-            if (c + 16 > kBitColumns) return false;
-        }
+        while (ends == 0) ends = map.row_ends[++end_word];
+        const std::size_t end = 64 * end_word + static_cast<std::size_t>(std::countr_zero(ends));
+        ends &= ends - 1;
+        const std::size_t length = end - at;
         if (length > kBitColumns) return false;
         const std::uint64_t in_row = ((std::uint64_t{1} << length) - 1) << 1;
-        const std::uint64_t walls = row.walls << 1, dollar = row.loose_boxes << 1;
-        const std::uint64_t star = row.boxes_on_goals << 1, dot = row.goals << 1;
-        const std::uint64_t man = row.players << 1, man_on_goal = row.players_on_goals << 1;
-        const std::uint64_t floor = row.floor << 1;
-        if ((walls | floor | dollar | star | dot | man | man_on_goal) != in_row) return false;
-        const std::uint64_t men = man | man_on_goal;
-        if (men != 0) {
-            if (players == 0) {
-                cells.start_row = height;
-                cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
-            }
-            players += bits_in(men);
+        const std::uint64_t walls = (bits_from(map.walls, at) << 1) & in_row;
+        const std::uint64_t boxes = (bits_from(map.boxes, at) << 1) & in_row;
+        const std::uint64_t goals = (bits_from(map.goals, at) << 1) & in_row;
+        const std::uint64_t men = (bits_from(map.players, at) << 1) & in_row;
+        if (men != 0 && !started) {
+            started = true;
+            cells.start_row = height;
+            cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
         }
         walk.player_rows[height + 1] = men;
-        boxes += bits_in(dollar | star);
-        loose |= dollar;
-        goals += bits_in(dot | star | man_on_goal);
         walk.wall_rows[height + 1] = walls;
-        walk.box_rows[height + 1] = dollar | star;
-        walk.goal_rows[height + 1] = dot | star | man_on_goal;
-        cells.free[height + 1] = dot | men;
-        floor_rows[height] = floor;
-        in_rows[height] = in_row;
+        walk.box_rows[height + 1] = boxes;
+        walk.goal_rows[height + 1] = goals;
         width = length > width ? length : width;
         // The next row starts past the line end, a CR LF's two bytes.
-        at += length;
-        if (at < map_end) at += 1 + (data[at] == '\r' && at + 1 < set.length && data[at + 1] == '\n');
+        at = end + 1 + std::size_t{bit_at(map.cr_lf, end)};
     }
-    if (height == 0 || width == 0) return false;
+    if (width == 0) return false;
     walk.grid.height = height;
     walk.grid.width = width;
     const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
     const std::uint64_t edges = std::uint64_t{2} | (std::uint64_t{1} << width);
     for (std::size_t r = 0; r < height; ++r) {
-        // Past the row's bytes the grid is filled with spaces.
-        const std::uint64_t spaces = floor_rows[r] | (in_grid & ~in_rows[r]);
+        // Every byte of a row is a cell: what is none of the others is
+        // floor, as is the grid past the row's bytes.
+        const std::uint64_t men = walk.player_rows[r + 1], boxes = walk.box_rows[r + 1];
+        const std::uint64_t goals = walk.goal_rows[r + 1];
+        const std::uint64_t spaces = in_grid & ~(walk.wall_rows[r + 1] | boxes | goals | men);
         const std::uint64_t border = spaces & (r == 0 || r + 1 == height ? in_grid : edges);
-        cells.free[r + 1] |= spaces & ~border;
+        // The free cells: the floor but its border, the goals ("." and "+")
+        // and the players.
+        cells.free[r + 1] = (spaces & ~border) | (goals & ~boxes) | men;
         cells.border[r + 1] = border;
     }
-    walk.problems = counted_problems(boxes, loose != 0, goals, players);
+    const std::size_t players = map.player_count;
+    walk.problems = counted_problems(map.box_count, map.loose_box, map.goal_count, players);
     walk.rows_tell_all = true;
     walk.rows_stand = true;
     walk.grid_copied = false;
