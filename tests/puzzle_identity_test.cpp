@@ -563,9 +563,11 @@ std::vector<std::string_view> lf_lines(std::string_view text) {
 
 // The one puzzle of text against the plain model of the grid of rows: its
 // problems, its identity and the canonical text the identity is the hash of.
-void expect_the_models_level(const std::string& text, const std::vector<std::string_view>& rows) {
+// Puzzle 0 of `puzzles`.
+void expect_the_models_level(const std::string& text, const std::vector<std::string_view>& rows,
+                             std::size_t puzzles = 1) {
     const Collection set(text);
-    ASSERT_EQ(set.size(), 1u) << text;
+    ASSERT_EQ(set.size(), puzzles) << text;
     const reference::ModelGrid grid = reference::model_grid(rows);
     const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
     EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << text;
@@ -733,6 +735,53 @@ TEST(ReadingWays, EveryLineEndGivesTheSameLevel) {
             }
         }
     }
+}
+
+// A narrow map's bytes are sorted 16 at a time into words of 64 bits, and
+// each row is cut out of those words where it starts: maps whose rows
+// start and end at every place in a word (a row as wide as a word may be
+// across two), whose CR LF is split between two parts or two words, whose
+// last part is one byte to sixteen, with the text ending there or going on
+// with a note or another map, whose boxes, goals and player are not this
+// one's. Each in every line end, with and without its last one.
+void expect_every_line_end(const std::string& map, const std::string& after = "", std::size_t puzzles = 1) {
+    const std::vector<std::string_view> lines = lf_lines(map);
+    for (const std::string_view line_end : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (const std::string_view line : lines) text.append(line).append(line_end);
+        for (const std::string& given : {text, text.substr(0, text.size() - line_end.size())}) {
+            expect_the_models_level(given + after, lines, puzzles);
+        }
+    }
+}
+
+TEST(ReadingWays, RowsAtEveryPlaceInTheWordsAgreeWithThePlainModel) {
+    const std::string wide(62, '#');
+    const std::string wide_room = "#@$" + std::string(57, ' ') + ".#";
+    for (const std::string top : {"", "#\n"}) {
+        for (std::size_t first = 1; first <= 62; ++first) {
+            const std::string map = top + std::string(first, '#') + "\n" + wide_room + "\n" + wide + "\n";
+            expect_every_line_end(map);
+            expect_every_line_end(map, "\n\nA note: $ . @ ~|\n");
+            expect_every_line_end(map, "\n\n#@$.#\n#####\n", 2);
+        }
+    }
+}
+
+// The most bytes a map read straight from its text may have, 64 rows as
+// wide as a word with CR LF, and boxes in one of the 16 lanes of every part
+// of it, 256 of them: the boxes' counts must not wrap as a byte would. The
+// goals are spread over other lanes, as many as the boxes.
+TEST(ReadingWays, TheLargestMapCountsEveryBox) {
+    std::string map;
+    for (std::size_t r = 0; r < 64; ++r) {
+        std::string row(62, '#');
+        for (const std::size_t c : {0, 16, 32, 48}) row[c] = '$';
+        for (const std::size_t c : {2, 20, 37, 55}) row[c + r % 2] = '.';
+        if (r == 1) row[8] = '@';
+        map += row + "\n";
+    }
+    expect_every_line_end(map);
 }
 
 // ---- The C calls ---------------------------------------------------------
