@@ -104,7 +104,6 @@ Lanes lanes_before(const Lanes& lanes, std::size_t count, char c) {
 // one a part at most, so they hold 255 parts before they wrap.
 struct PartSums {
     Lanes boxes = no_lanes(), goals = no_lanes(), players = no_lanes();
-    Lanes loose_boxes = no_lanes();
     Lanes cells_or_line_ends = all_lanes();
 };
 constexpr std::size_t kPartsSummed = 255;
@@ -130,7 +129,6 @@ PartBits sort_part(Lanes bytes, Lanes next, PartSums& sums) {
     sums.boxes = count_lanes(sums.boxes, boxes);
     sums.goals = count_lanes(sums.goals, goals);
     sums.players = count_lanes(sums.players, players);
-    sums.loose_boxes = or_lanes(sums.loose_boxes, dollar);
     const Lanes known = or_lanes(or_lanes(or_lanes(wall, floor), or_lanes(boxes, players)), or_lanes(dot, line_ends));
     sums.cells_or_line_ends = and_lanes(sums.cells_or_line_ends, known);
     return {lane_bits(wall), lane_bits(boxes), lane_bits(goals), lane_bits(players), lane_bits(line_ends),
@@ -150,7 +148,9 @@ struct WordBits {
     }
     // `after_cr` is bit 63 of the last word's cr_lf: the CR before this
     // word's first byte, when that is the LF of a CR LF.
-    void put(MapTextBits& bits, std::size_t word, std::uint64_t after_cr) const {
+    // The "$" are the boxes on no goal, gathered in `loose`.
+    void put(MapTextBits& bits, std::size_t word, std::uint64_t after_cr, std::uint64_t& loose) const {
+        loose |= boxes & ~goals;
         bits.walls[word] = walls;
         bits.boxes[word] = boxes;
         bits.goals[word] = goals;
@@ -169,14 +169,14 @@ bool map_text_bits(const char* map, std::size_t size, const char* text_end, MapT
     const std::size_t last = (size - 1) / 16;
     PartSums sums;
     std::size_t part = 0;
-    std::uint64_t after_cr = 0;
+    std::uint64_t after_cr = 0, loose = 0;
     for (; part + 4 <= last; part += 4) {
         WordBits word;
         for (unsigned i = 0; i < 4; ++i) {
             const unsigned char* from = bytes + 16 * (part + i);
             word.add(sort_part(load_lanes(from), load_lanes(from + 1), sums), 16 * i);
         }
-        word.put(bits, part / 4, after_cr);
+        word.put(bits, part / 4, after_cr, loose);
         after_cr = word.cr_lf >> 63;
     }
     WordBits word;
@@ -201,18 +201,17 @@ bool map_text_bits(const char* map, std::size_t size, const char* text_end, MapT
     }
     PartSums last_sums;
     last_sums.cells_or_line_ends = sums.cells_or_line_ends;
-    last_sums.loose_boxes = sums.loose_boxes;
     const unsigned shift = 16 * (last % 4);
     word.add(sort_part(lanes_before(load_lanes(from), left, '\n'), load_lanes(from + 1), last_sums), shift);
     // The words past the last part's are line ends too.
     if (shift < 48) word.line_ends |= ~std::uint64_t{0} << (shift + 16);
-    word.put(bits, last / 4, after_cr);
+    word.put(bits, last / 4, after_cr, loose);
     bits.row_ends[last / 4 + 1] = bits.row_ends[last / 4 + 2] = ~std::uint64_t{0};
     if (lane_bits(last_sums.cells_or_line_ends) != 0xffffu) return false;
     bits.box_count = boxes + sum_of_lanes(last_sums.boxes);
     bits.goal_count = goals + sum_of_lanes(last_sums.goals);
     bits.player_count = players + sum_of_lanes(last_sums.players);
-    bits.loose_box = lane_bits(last_sums.loose_boxes) != 0;
+    bits.loose_box = loose != 0;
     return true;
 }
 

@@ -7,8 +7,10 @@
 // jump costs more than the sorting of the row.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace cratewise {
 
@@ -51,6 +53,20 @@ inline std::uint64_t bits_from(const std::uint64_t* bits, std::size_t at) {
     // whole rather than by 64, which C++ leaves undefined.
     return (bits[word] >> shift) | ((bits[word + 1] << 1) << (63 - shift));
 }
+
+// Bits at to at + 56 of an array at least, as the word's lowest: one read,
+// of the 8 bytes from at / 8, where the processor keeps a word's lowest
+// byte first; two, as bits_from, where it does not.
+inline std::uint64_t near_bits_from(const std::uint64_t* bits, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(bits) + at / 8, sizeof word);
+        return word >> (at % 8);
+    } else {
+        return bits_from(bits, at);
+    }
+}
+constexpr std::size_t kNearBits = 57;
 
 // Bit at of an array.
 inline bool bit_at(const std::uint64_t* bits, std::size_t at) {

@@ -386,10 +386,23 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
         const std::size_t length = end - at;
         if (length > kBitColumns) return false;
         const std::uint64_t in_row = ((std::uint64_t{1} << length) - 1) << 1;
-        const std::uint64_t walls = (bits_from(map.walls, at) << 1) & in_row;
-        const std::uint64_t boxes = (bits_from(map.boxes, at) << 1) & in_row;
-        const std::uint64_t goals = (bits_from(map.goals, at) << 1) & in_row;
-        const std::uint64_t men = (bits_from(map.players, at) << 1) & in_row;
+        // Nearly every row is short enough for one read of each array.
+        std::uint64_t walls = 0, boxes = 0, goals = 0, men = 0;
+        if (length <= kNearBits) {
+            walls = near_bits_from(map.walls, at);
+            boxes = near_bits_from(map.boxes, at);
+            goals = near_bits_from(map.goals, at);
+            men = near_bits_from(map.players, at);
+        } else {
+            walls = bits_from(map.walls, at);
+            boxes = bits_from(map.boxes, at);
+            goals = bits_from(map.goals, at);
+            men = bits_from(map.players, at);
+        }
+        walls = (walls << 1) & in_row;
+        boxes = (boxes << 1) & in_row;
+        goals = (goals << 1) & in_row;
+        men = (men << 1) & in_row;
         if (men != 0 && !started) {
             started = true;
             cells.start_row = height;
