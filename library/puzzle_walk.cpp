@@ -373,7 +373,6 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     const std::size_t size = map_end - map_begin;
     if (!map_text_bits(set.data + map_begin, size, set.data + set.length, map)) return false;
     std::size_t height = 0, width = 0;
-    bool started = false;
     // The rows' ends are taken from the words of row_ends one by one, a
     // bit cleared each: the next row's start then waits on no memory read.
     std::size_t end_word = 0;
@@ -403,11 +402,6 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
         boxes = (boxes << 1) & in_row;
         goals = (goals << 1) & in_row;
         men = (men << 1) & in_row;
-        if (men != 0 && !started) {
-            started = true;
-            cells.start_row = height;
-            cells.start_column = static_cast<std::size_t>(std::countr_zero(men)) - 1;
-        }
         walk.player_rows[height + 1] = men;
         walk.wall_rows[height + 1] = walls;
         walk.box_rows[height + 1] = boxes;
@@ -435,6 +429,13 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     }
     const std::size_t players = map.player_count;
     walk.problems = counted_problems(map.box_count, map.loose_box, map.goal_count, players);
+    // The walk starts from the first player, in the first row holding one.
+    std::size_t start_row = 0;
+    if (players != 0) {
+        while (walk.player_rows[start_row + 1] == 0) ++start_row;
+        cells.start_row = start_row;
+        cells.start_column = static_cast<std::size_t>(std::countr_zero(walk.player_rows[start_row + 1])) - 1;
+    }
     walk.rows_tell_all = true;
     walk.rows_stand = true;
     walk.grid_copied = false;
