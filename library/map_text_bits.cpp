@@ -170,19 +170,18 @@ bool map_text_bits(const char* map, std::size_t size, const char* text_end, MapT
     PartSums sums;
     std::size_t part = 0;
     std::uint64_t after_cr = 0, loose = 0;
-    for (; part + 4 <= last; part += 4) {
-        WordBits word;
-        for (unsigned i = 0; i < 4; ++i) {
-            const unsigned char* from = bytes + 16 * (part + i);
-            word.add(sort_part(load_lanes(from), load_lanes(from + 1), sums), 16 * i);
-        }
-        word.put(bits, part / 4, after_cr, loose);
-        after_cr = word.cr_lf >> 63;
-    }
+    // A part at a time, not four: four parts' lanes at once are more than
+    // the processor's registers hold, and the sums would then wait on the
+    // memory they were put aside in.
     WordBits word;
     for (; part < last; ++part) {
         const unsigned char* from = bytes + 16 * part;
         word.add(sort_part(load_lanes(from), load_lanes(from + 1), sums), 16 * (part % 4));
+        if (part % 4 == 3) {
+            word.put(bits, part / 4, after_cr, loose);
+            after_cr = word.cr_lf >> 63;
+            word = WordBits{};
+        }
     }
     // `last` is kPartsSummed at most: the counts have not wrapped.
     static_assert((kMapTextBytes - 1) / 16 <= kPartsSummed);
