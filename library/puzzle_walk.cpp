@@ -190,52 +190,15 @@ std::uint64_t spread_in_row(std::uint64_t reached, std::uint64_t open, int bits)
 }
 
 // Fills `reached` (rows 1 to height, rows 0 and height + 1 empty) over the
-// cells of `open` that its neighbours (Sokoban's four) lead to. A row is
-// worked on only when it has a cell to take: at first each row beside a
-// cell reached that it could step onto, then each row beside one that
-// grew, when the growth gave it such a cell. Each row takes at once every
-// cell its runs of open cells lead to, so that a room is filled in about
-// one visit a row, where sweeping over all the rows until nothing changes
-// takes several.
-//
-// Up to 62 rows, the rows waiting to be worked on are the bits of one word
-// (bit r for row r), the lowest taken first: the list then lives in a
-// register, and whether a row joins it is told by arithmetic, not by a
-// jump the processor would guess wrong as often as right.
-//
-// A caller whose reached cells lie in rows it knows gives those rows as
-// `seeded` (bit r for row r), so that the rows are not all looked at first.
-void fill_rows_of_a_word(std::uint64_t* reached, const std::uint64_t* open, std::size_t height,
-                         int bits, std::uint64_t seeded) {
-    std::uint64_t waiting = 0;
-    if (seeded != 0) {
-        // The seeded rows and those beside them, never row 0 or height + 1.
-        const std::uint64_t rows = ((std::uint64_t{1} << height) - 1) << 1;
-        waiting = (seeded | (seeded << 1) | (seeded >> 1)) & rows;
-    } else {
-        for (std::size_t r = 1; r <= height; ++r) {
-            const std::uint64_t next_to = (reached[r] << 1) | (reached[r] >> 1) | reached[r - 1] | reached[r + 1];
-            waiting |= std::uint64_t{(next_to & open[r] & ~reached[r]) != 0} << r;
-        }
-    }
-    // Rows 0 and height + 1 are never open, so never join.
-    while (waiting != 0) {
-        const auto r = static_cast<std::size_t>(std::countr_zero(waiting));
-        waiting &= waiting - 1;
-        const std::uint64_t grown = spread_in_row(
-            reached[r] | ((reached[r - 1] | reached[r + 1]) & open[r]), open[r], bits);
-        reached[r] = grown;
-        waiting |= std::uint64_t{(grown & open[r - 1] & ~reached[r - 1]) != 0} << (r - 1);
-        waiting |= std::uint64_t{(grown & open[r + 1] & ~reached[r + 1]) != 0} << (r + 1);
-    }
-}
-
-void fill(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits,
-          std::size_t seed_row = 0) {
-    if (height <= 62) {
-        fill_rows_of_a_word(reached, open, height, bits, seed_row != 0 ? std::uint64_t{1} << seed_row : 0);
-        return;
-    }
+// cells of `open` that its neighbours (Sokoban's four) lead to, for a map
+// taller than a word's rows (walk_rows_of_a_word says how a shorter one is
+// filled). A row is worked on only when it has a cell to take: at first
+// each row beside a cell reached that it could step onto, then each row
+// beside one that grew, when the growth gave it such a cell. Each row takes
+// at once every cell its runs of open cells lead to, so that a room is
+// filled in about one visit a row, where sweeping over all the rows until
+// nothing changes takes several.
+void fill_tall(std::uint64_t* reached, const std::uint64_t* open, std::size_t height, int bits) {
     std::size_t rows_to_do[kBitRows + 2];
     // Bit r % 64 of word r / 64: row r is on the list. Words, not an array
     // of flags, which would be cleared byte by byte on every call.
@@ -273,15 +236,9 @@ struct RowCells {
 // Kept per thread: thread_scratch.h says why it may have no destructor.
 static_assert(std::is_trivially_destructible_v<RowCells>);
 
-// The walk of walk_from_players for one player of a narrow Sokoban map, a
-// row of bits at a time, with no queues (the identity reads them only for
-// the other variants). The marks are left to put_marks: the problems need
-// none of them.
-//
-// Several players (`players`, their rows) walk together, from all their
-// cells at once: only whether they leave is asked then, as such a map has
-// no inside, so there is no free walk.
-bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players = nullptr) {
+// The walk of a map taller than a word's rows: walk_row_cells says what it
+// is.
+bool walk_tall_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players) {
     thread_local std::uint64_t open[kBitRows + 2], out[kBitRows + 2];
     std::uint64_t* free_reached = walk.free_rows;
     std::uint64_t* reached = walk.walked_rows;
@@ -303,10 +260,10 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t
     if (players) {
         for (std::size_t r = 1; r <= height; ++r) reached[r] = players[r];
     } else {
-        fill(free_reached, given.free, height, bits, start_row);
+        fill_tall(free_reached, given.free, height, bits);
         for (std::size_t r = 1; r <= height; ++r) reached[r] = free_reached[r];
     }
-    fill(reached, open, height, bits);
+    fill_tall(reached, open, height, bits);
     // The walk leaves by a step off the grid or onto a space on its border.
     if (reached[1] != 0 || reached[height] != 0) return false;
     for (std::size_t r = 1; r <= height; ++r) {
@@ -315,6 +272,157 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t
     }
     walk.marks_pending = true;
     return true;
+}
+
+// A map no taller than this keeps the rows waiting to be filled as the
+// bits of one word (bit r for row r), rows 0 and height + 1 among them.
+constexpr std::size_t kWordRows = 62;
+
+// spread_in_row for a row whose runs of open cells are no longer than 4 to
+// the power kSteps. Down in steps that each reach four times as far as the
+// one before, by three shifts at once, each kept where the cells it passes
+// over are open: the masks of those cells come from `open` alone, so they
+// are ready before `reached` is, and a step adds two operations to the
+// chain where two doubling steps would add four.
+template <int kSteps>
+std::uint64_t spread_in_short_runs(std::uint64_t reached, std::uint64_t open) {
+    const std::uint64_t up = (((open + reached) ^ open) | reached) & open;
+    std::uint64_t down = reached;
+    // Bit i: the `length` cells from i up are open.
+    std::uint64_t open_for_length = open;
+    int length = 1;
+    for (int step = 0; step < kSteps; ++step, length *= 4) {
+        const std::uint64_t open_for_twice = open_for_length & (open_for_length >> length);
+        const std::uint64_t open_for_thrice = open_for_twice & (open_for_length >> (2 * length));
+        down |= (open_for_length & (down >> length)) | (open_for_twice & (down >> (2 * length))) |
+                (open_for_thrice & (down >> (3 * length)));
+        open_for_length = open_for_twice & (open_for_twice >> (2 * length));
+    }
+    return up | down;
+}
+
+// The cells of `cells`, row r's, with a neighbour in `out`.
+std::uint64_t stepping_out(std::uint64_t cells, std::size_t r, const std::uint64_t* out) {
+    return (((cells << 1) | (cells >> 1)) & out[r]) | (cells & (out[r - 1] | out[r + 1]));
+}
+
+// Fills `reached` over `open` from the rows `waiting` (bit r for row r),
+// which must hold every row beside a cell reached that could step onto one
+// of its open cells. Rows 0 and height + 1 are never open, so never join.
+//
+// The rows waiting live in a register, and whether a row joins them is
+// told by arithmetic, not by a jump the processor would guess wrong as
+// often as right. Each visit is a chain of steps that wait on each other
+// (the row's number, its neighbours' loads, the spread, the test of its
+// neighbours, back into the word), so two rows are worked on at once, the
+// lowest waiting and the highest, whose chains overlap. When they are
+// neighbours each reads the other as it was, and is tested against it as
+// grown, so that neither misses a cell of the other.
+//
+// With kLeaving, the cells reached that have a neighbour in `out` (its
+// rows 0 and height + 1 all ones): a walk that grows onto such a cell
+// leaves the grid.
+template <int kSteps, bool kLeaving>
+std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_t* open,
+                                      const std::uint64_t* out, std::uint64_t waiting) {
+    std::uint64_t leaving = 0;
+    while (waiting != 0) {
+        const auto low = static_cast<std::size_t>(std::countr_zero(waiting));
+        const auto high = static_cast<std::size_t>(63 - std::countl_zero(waiting));
+        waiting &= ~((std::uint64_t{1} << low) | (std::uint64_t{1} << high));
+        const std::uint64_t below_low = reached[low - 1], above_low = reached[low + 1];
+        const std::uint64_t below_high = reached[high - 1], above_high = reached[high + 1];
+        const std::uint64_t low_grown = spread_in_short_runs<kSteps>(
+            reached[low] | ((below_low | above_low) & open[low]), open[low]);
+        const std::uint64_t high_grown = spread_in_short_runs<kSteps>(
+            reached[high] | ((below_high | above_high) & open[high]), open[high]);
+        reached[low] = low_grown;
+        reached[high] = high_grown;
+        const std::uint64_t now_above_low = low + 1 == high ? high_grown : above_low;
+        const std::uint64_t now_below_high = low + 1 == high ? low_grown : below_high;
+        waiting |= std::uint64_t{(low_grown & open[low - 1] & ~below_low) != 0} << (low - 1);
+        waiting |= std::uint64_t{(low_grown & open[low + 1] & ~now_above_low) != 0} << (low + 1);
+        waiting |= std::uint64_t{(high_grown & open[high - 1] & ~now_below_high) != 0} << (high - 1);
+        waiting |= std::uint64_t{(high_grown & open[high + 1] & ~above_high) != 0} << (high + 1);
+        if constexpr (kLeaving) {
+            leaving |= stepping_out(low_grown, low, out) | stepping_out(high_grown, high, out);
+        }
+    }
+    return leaving;
+}
+
+// walk_row_cells for a map no taller than kWordRows whose rows of open
+// cells are no longer than 4 to the power kSteps; `open` and `out` are the
+// caller's, rows 0 to height + 1, and the walk's rows are all cleared.
+//
+// The free walk starts with the player's own run, so that the rows beside
+// it are visited only when they can take a cell. The whole walk starts as
+// the free walk, from the rows beside it that can grow (none when it
+// touches no box), found in the one pass that copies it and tells whether
+// it leaves; whether the cells that the fill adds leave is told as they
+// are added.
+template <int kSteps>
+bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players,
+                         const std::uint64_t* open, const std::uint64_t* out) {
+    std::uint64_t* reached = walk.walked_rows;
+    const std::size_t height = walk.grid.height;
+    const std::uint64_t* from = players;
+    if (!players) {
+        std::uint64_t* free_reached = walk.free_rows;
+        const std::size_t row = given.start_row + 1;
+        const std::uint64_t grown =
+            spread_in_short_runs<kSteps>(std::uint64_t{1} << (given.start_column + 1), given.free[row]);
+        free_reached[row] = grown;
+        const std::uint64_t waiting = (std::uint64_t{(grown & given.free[row - 1]) != 0} << (row - 1)) |
+                                      (std::uint64_t{(grown & given.free[row + 1]) != 0} << (row + 1));
+        fill_two_rows_at_a_time<kSteps, false>(free_reached, given.free, out, waiting);
+        from = free_reached;
+    }
+    std::uint64_t waiting = 0, leaving = from[1] | from[height];
+    for (std::size_t r = 1; r <= height; ++r) {
+        const std::uint64_t cells = from[r];
+        const std::uint64_t steps = (cells << 1) | (cells >> 1) | from[r - 1] | from[r + 1];
+        leaving |= steps & out[r];
+        waiting |= std::uint64_t{(steps & open[r] & ~cells) != 0} << r;
+        reached[r] = cells;
+    }
+    leaving |= fill_two_rows_at_a_time<kSteps, true>(reached, open, out, waiting);
+    if (leaving != 0) return false;
+    walk.marks_pending = true;
+    return true;
+}
+
+// The walk of walk_from_players for one player of a narrow Sokoban map, a
+// row of bits at a time, with no queues (the identity reads them only for
+// the other variants). The marks are left to put_marks: the problems need
+// none of them.
+//
+// Several players (`players`, their rows) walk together, from all their
+// cells at once: only whether they leave is asked then, as such a map has
+// no inside, so there is no free walk.
+//
+// The walk leaves by a step off the grid or onto a space on its border.
+bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players = nullptr) {
+    const std::size_t height = walk.grid.height, width = walk.grid.width;
+    if (height > kWordRows) return walk_tall_row_cells(walk, given, players);
+    // On the stack: a thread's own array would be found through a call
+    // in a shared library.
+    std::uint64_t open[kWordRows + 2], out[kWordRows + 2];
+    std::uint64_t* free_reached = walk.free_rows;
+    std::uint64_t* reached = walk.walked_rows;
+    const std::uint64_t in_grid = ((std::uint64_t{1} << width) - 1) << 1;
+    open[0] = free_reached[0] = reached[0] = 0;
+    open[height + 1] = free_reached[height + 1] = reached[height + 1] = 0;
+    out[0] = out[height + 1] = ~std::uint64_t{0};
+    for (std::size_t r = 1; r <= height; ++r) {
+        open[r] = in_grid & ~walk.wall_rows[r] & ~given.border[r];
+        out[r] = ~in_grid | given.border[r];
+        free_reached[r] = 0;
+    }
+    // A run is never longer than the grid is wide.
+    if (width <= 4) return walk_rows_of_a_word<1>(walk, given, players, open, out);
+    if (width <= 16) return walk_rows_of_a_word<2>(walk, given, players, open, out);
+    return walk_rows_of_a_word<3>(walk, given, players, open, out);
 }
 
 // The row cells of the walk's grid copy, its one player taken off its
