@@ -378,13 +378,23 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
         fill_two_rows_at_a_time<kSteps, false>(free_reached, given.free, out, waiting);
         from = free_reached;
     }
-    std::uint64_t waiting = 0, leaving = from[1] | from[height];
+    // First the open cells beside the free walk (its boxes), each row's at
+    // once; then the rows where these lead to more, and whether the walk
+    // so far leaves.
+    std::uint64_t added[kWordRows + 2];
+    added[0] = added[height + 1] = 0;
     for (std::size_t r = 1; r <= height; ++r) {
         const std::uint64_t cells = from[r];
         const std::uint64_t steps = (cells << 1) | (cells >> 1) | from[r - 1] | from[r + 1];
-        leaving |= steps & out[r];
-        waiting |= std::uint64_t{(steps & open[r] & ~cells) != 0} << r;
-        reached[r] = cells;
+        added[r] = steps & open[r] & ~cells;
+        reached[r] = cells | added[r];
+    }
+    std::uint64_t waiting = 0, leaving = reached[1] | reached[height];
+    for (std::size_t r = 1; r <= height; ++r) {
+        const std::uint64_t cells = reached[r], more = added[r];
+        const std::uint64_t from_more = (more << 1) | (more >> 1) | added[r - 1] | added[r + 1];
+        waiting |= std::uint64_t{(from_more & open[r] & ~cells) != 0} << r;
+        leaving |= ((cells << 1) | (cells >> 1) | reached[r - 1] | reached[r + 1]) & out[r];
     }
     leaving |= fill_two_rows_at_a_time<kSteps, true>(reached, open, out, waiting);
     if (leaving != 0) return false;
