@@ -369,13 +369,33 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
     const std::uint64_t* from = players;
     if (!players) {
         std::uint64_t* free_reached = walk.free_rows;
+        const std::uint64_t* free = given.free;
         const std::size_t row = given.start_row + 1;
-        const std::uint64_t grown =
-            spread_in_short_runs<kSteps>(std::uint64_t{1} << (given.start_column + 1), given.free[row]);
-        free_reached[row] = grown;
-        const std::uint64_t waiting = (std::uint64_t{(grown & given.free[row - 1]) != 0} << (row - 1)) |
-                                      (std::uint64_t{(grown & given.free[row + 1]) != 0} << (row + 1));
-        fill_two_rows_at_a_time<kSteps, false>(free_reached, given.free, out, waiting);
+        std::uint64_t upward =
+            spread_in_short_runs<kSteps>(std::uint64_t{1} << (given.start_column + 1), free[row]);
+        std::uint64_t downward = upward;
+        free_reached[row] = upward;
+        // Outward from the player's row, up and down at once, each row
+        // taking what the row before it leads to: two chains that hold no
+        // load and no test, which fill most rooms but their pockets.
+        // Beyond the grid the rows read and written are rows 0 and
+        // height + 1, which stay empty.
+        const std::size_t rows_out = row - 1 > height - row ? row - 1 : height - row;
+        for (std::size_t i = 1; i <= rows_out && (upward | downward) != 0; ++i) {
+            const std::size_t above = i < row ? row - i : 0;
+            const std::size_t below = row + i <= height ? row + i : height + 1;
+            upward = spread_in_short_runs<kSteps>(upward & free[above], free[above]);
+            downward = spread_in_short_runs<kSteps>(downward & free[below], free[below]);
+            free_reached[above] = upward;
+            free_reached[below] = downward;
+        }
+        // The pockets: the rows that a row beside them leads into.
+        std::uint64_t waiting = 0;
+        for (std::size_t r = 1; r <= height; ++r) {
+            const std::uint64_t beside = free_reached[r - 1] | free_reached[r + 1];
+            waiting |= std::uint64_t{(beside & free[r] & ~free_reached[r]) != 0} << r;
+        }
+        fill_two_rows_at_a_time<kSteps, false>(free_reached, free, out, waiting);
         from = free_reached;
     }
     // First the open cells beside the free walk (its boxes), each row's at
