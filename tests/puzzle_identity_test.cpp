@@ -784,6 +784,80 @@ TEST(ReadingWays, TheLargestMapCountsEveryBox) {
     expect_every_line_end(map);
 }
 
+// The walk of a map no taller than a word's rows, which fills the free
+// walk outward from the player's row and then its pockets two rows at a
+// time, takes the boxes beside it in one pass, and tells whether the walk
+// leaves as it grows: each map against the plain model, and whether it is
+// open, worked out by hand. Widths of up to 4, 16 and 62 columns spread a
+// row in one, two and three steps; 63 and 64 rows are walked the tall way.
+struct FillCase {
+    const char* name;
+    std::string text;
+    bool open;
+};
+
+std::string corridor_rows(std::size_t rows) {
+    return "####\n#@ #\n" + rows_of(rows - 4, "#  #") + "#$.#\n####\n";
+}
+
+std::vector<FillCase> fill_cases() {
+    const std::string wide_wall(62, '#');
+    const std::string wide_room = wide_wall + "\n#." + std::string(57, ' ') + "$@#\n#" +
+                                  std::string(60, ' ') + "#\n" + wide_wall + "\n";
+    return {
+        {"narrow room", "####\n#@.#\n#$ #\n#  #\n####\n", false},
+        {"room with pillars",
+         "#########\n#   #   #\n# # # # #\n#  $@.  #\n# # # # #\n#       #\n#########\n", false},
+        {"room wider than 16 columns, the player at its right end", wide_room, false},
+        {"room 17 columns wide, the goal 15 cells left of the player",
+         std::string(17, '#') + "\n#." + std::string(12, ' ') + "$@#\n" + std::string(17, '#') + "\n",
+         false},
+        {"corridor 9 wide, the box 4 cells left of the player", "#########\n#.$    @#\n#########\n",
+         false},
+        {"corridor 25 wide, the box 20 cells left of the player",
+         std::string(25, '#') + "\n#.$" + std::string(20, ' ') + "@#\n" + std::string(25, '#') + "\n",
+         false},
+        {"corridors up and down, each a pocket of the one before",
+         "#########\n#@#   #.#\n# # # # #\n# # #$# #\n#   #   #\n#########\n", false},
+        {"spiral inward",
+         "###########\n#@        #\n######### #\n#       # #\n# ##### # #\n# #.  # # #\n"
+         "# ### # # #\n#   $   # #\n######### #\n#         #\n###########\n",
+         false},
+        {"pockets above and below the player's row",
+         "#########\n# #   # #\n# # # # #\n#   #@  #\n## # # ##\n#  ## $.#\n#########\n", false},
+        {"a box in the door to a second room, and one to a third",
+         "#############\n#@  #   #   #\n#   $ . $ . #\n#   #   #   #\n#############\n", false},
+        {"boxes in a row, the room beyond them reached through them",
+         "##########\n#@ $$$ ..#\n#####  #.#\n    ######\n", false},
+        {"a box walled in apart from the free walk",
+         "#########\n#@ .#   #\n#   # $ #\n#########\n", false},
+        {"the free walk reaches a space on the border", "######\n#@ .$#\n### ##\n", true},
+        {"the walk leaves through a box to a border space", "######\n#@ $. \n######\n", true},
+        {"the walk leaves through two boxes and a room to the border",
+         "#######\n#@$$  #\n###   #\n  # .  \n  #####\n", true},
+        {"the walk leaves through a box off the grid's top", " $ \n#@#\n#.#\n###\n", true},
+        {"the walk leaves through a box off the grid's right",
+         "####\n#@$.\n####\n", true},
+        {"two players, their walk closed", "#######\n#@ $ @#\n#  .  #\n#######\n", false},
+        {"two players, one walk leaving through a box", "#######\n#@ #@$ \n# .#. #\n#######\n", true},
+        {"62 rows, a corridor to its far end", corridor_rows(62), false},
+        {"63 rows, a corridor to its far end", corridor_rows(63), false},
+        {"64 rows, a corridor to its far end", corridor_rows(64), false},
+        {"62 rows, leaving through a box at the bottom",
+         "####\n#@ #\n" + rows_of(58, "#  #") + "#.$#\n## #\n", true},
+    };
+}
+
+TEST(WalkFills, EachMapAgreesWithThePlainModel) {
+    for (const FillCase& c : fill_cases()) {
+        SCOPED_TRACE(c.name);
+        const Collection set(c.text);
+        ASSERT_EQ(set.size(), 1u);
+        EXPECT_EQ((set[0].problems() & CRATEWISE_PROBLEM_OPEN) != 0, c.open);
+        expect_the_models_level(c.text, lf_lines(c.text));
+    }
+}
+
 // ---- The C calls ---------------------------------------------------------
 
 TEST(CanonicalCall, CopiesAsEveryBufferIs) {
