@@ -377,17 +377,26 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
         free_reached[row] = upward;
         // Outward from the player's row, up and down at once, each row
         // taking what the row before it leads to: two chains that hold no
-        // load and no test, which fill most rooms but their pockets.
-        // Beyond the grid the rows read and written are rows 0 and
-        // height + 1, which stay empty.
-        const std::size_t rows_out = row - 1 > height - row ? row - 1 : height - row;
-        for (std::size_t i = 1; i <= rows_out && (upward | downward) != 0; ++i) {
-            const std::size_t above = i < row ? row - i : 0;
-            const std::size_t below = row + i <= height ? row + i : height + 1;
+        // load and no test, which fill most rooms but their pockets. Once
+        // the nearer end of the grid is met, the chain to the other end
+        // goes on alone.
+        const std::size_t rows_up = row - 1, rows_down = height - row;
+        const std::size_t rows_both = rows_up < rows_down ? rows_up : rows_down;
+        std::size_t i = 1;
+        for (; i <= rows_both && (upward | downward) != 0; ++i) {
+            const std::size_t above = row - i, below = row + i;
             upward = spread_in_short_runs<kSteps>(upward & free[above], free[above]);
             downward = spread_in_short_runs<kSteps>(downward & free[below], free[below]);
             free_reached[above] = upward;
             free_reached[below] = downward;
+        }
+        for (; i <= rows_up && upward != 0; ++i) {
+            upward = spread_in_short_runs<kSteps>(upward & free[row - i], free[row - i]);
+            free_reached[row - i] = upward;
+        }
+        for (; i <= rows_down && downward != 0; ++i) {
+            downward = spread_in_short_runs<kSteps>(downward & free[row + i], free[row + i]);
+            free_reached[row + i] = downward;
         }
         // The pockets: the rows that a row beside them leads into.
         std::uint64_t waiting = 0;
@@ -401,20 +410,22 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
     // First the open cells beside the free walk (its boxes), each row's at
     // once; then the rows where these lead to more, and whether the walk
     // so far leaves.
-    std::uint64_t added[kWordRows + 2];
+    std::uint64_t added[kWordRows + 2], leaving = 0;
     added[0] = added[height + 1] = 0;
     for (std::size_t r = 1; r <= height; ++r) {
         const std::uint64_t cells = from[r];
         const std::uint64_t steps = (cells << 1) | (cells >> 1) | from[r - 1] | from[r + 1];
         added[r] = steps & open[r] & ~cells;
         reached[r] = cells | added[r];
+        leaving |= steps & out[r];
     }
-    std::uint64_t waiting = 0, leaving = reached[1] | reached[height];
+    std::uint64_t waiting = 0;
+    leaving |= reached[1] | reached[height];
     for (std::size_t r = 1; r <= height; ++r) {
-        const std::uint64_t cells = reached[r], more = added[r];
+        const std::uint64_t more = added[r];
         const std::uint64_t from_more = (more << 1) | (more >> 1) | added[r - 1] | added[r + 1];
-        waiting |= std::uint64_t{(from_more & open[r] & ~cells) != 0} << r;
-        leaving |= ((cells << 1) | (cells >> 1) | reached[r - 1] | reached[r + 1]) & out[r];
+        waiting |= std::uint64_t{(from_more & open[r] & ~reached[r]) != 0} << r;
+        leaving |= from_more & out[r];
     }
     leaving |= fill_two_rows_at_a_time<kSteps, true>(reached, open, out, waiting);
     if (leaving != 0) return false;
