@@ -278,27 +278,16 @@ bool walk_tall_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uin
 // bits of one word (bit r for row r), rows 0 and height + 1 among them.
 constexpr std::size_t kWordRows = 62;
 
-// spread_in_row for a row whose runs of open cells are no longer than 4 to
-// the power kSteps. Down in steps that each reach four times as far as the
-// one before, by three shifts at once, each kept where the cells it passes
-// over are open: the masks of those cells come from `open` alone, so they
-// are ready before `reached` is, and a step adds two operations to the
-// chain where two doubling steps would add four.
-template <int kSteps>
+// spread_in_row for a row whose runs of open cells are no longer than 2 to
+// the power kDoublings: a count known when compiled, so that the doubling
+// steps are written out, with no loop, and none is taken that the row's
+// runs do not need. (Steps that reach three or four lengths at once, each
+// kept where the cells it passes are open, chain fewer operations, but take
+// more of them, and the rows of a fill are spread two at a time: more were
+// slower.)
+template <int kDoublings>
 std::uint64_t spread_in_short_runs(std::uint64_t reached, std::uint64_t open) {
-    const std::uint64_t up = (((open + reached) ^ open) | reached) & open;
-    std::uint64_t down = reached;
-    // Bit i: the `length` cells from i up are open.
-    std::uint64_t open_for_length = open;
-    int length = 1;
-    for (int step = 0; step < kSteps; ++step, length *= 4) {
-        const std::uint64_t open_for_twice = open_for_length & (open_for_length >> length);
-        const std::uint64_t open_for_thrice = open_for_twice & (open_for_length >> (2 * length));
-        down |= (open_for_length & (down >> length)) | (open_for_twice & (down >> (2 * length))) |
-                (open_for_thrice & (down >> (3 * length)));
-        open_for_length = open_for_twice & (open_for_twice >> (2 * length));
-    }
-    return up | down;
+    return spread_in_row(reached, open, 1 << kDoublings);
 }
 
 // The cells of `cells`, row r's, with a neighbour in `out`.
@@ -322,7 +311,7 @@ std::uint64_t stepping_out(std::uint64_t cells, std::size_t r, const std::uint64
 // With kLeaving, the cells reached that have a neighbour in `out` (its
 // rows 0 and height + 1 all ones): a walk that grows onto such a cell
 // leaves the grid.
-template <int kSteps, bool kLeaving>
+template <int kDoublings, bool kLeaving>
 std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_t* open,
                                       const std::uint64_t* out, std::uint64_t waiting) {
     std::uint64_t leaving = 0;
@@ -332,9 +321,9 @@ std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_
         waiting &= ~((std::uint64_t{1} << low) | (std::uint64_t{1} << high));
         const std::uint64_t below_low = reached[low - 1], above_low = reached[low + 1];
         const std::uint64_t below_high = reached[high - 1], above_high = reached[high + 1];
-        const std::uint64_t low_grown = spread_in_short_runs<kSteps>(
+        const std::uint64_t low_grown = spread_in_short_runs<kDoublings>(
             reached[low] | ((below_low | above_low) & open[low]), open[low]);
-        const std::uint64_t high_grown = spread_in_short_runs<kSteps>(
+        const std::uint64_t high_grown = spread_in_short_runs<kDoublings>(
             reached[high] | ((below_high | above_high) & open[high]), open[high]);
         reached[low] = low_grown;
         reached[high] = high_grown;
@@ -352,7 +341,7 @@ std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_
 }
 
 // walk_row_cells for a map no taller than kWordRows whose rows of open
-// cells are no longer than 4 to the power kSteps; `open` and `out` are the
+// cells are no longer than 2 to the power kDoublings; `open` and `out` are the
 // caller's, rows 0 to height + 1, and the walk's rows are all cleared.
 //
 // The free walk starts with the player's own run, so that the rows beside
@@ -361,7 +350,7 @@ std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_
 // touches no box), found in the one pass that copies it and tells whether
 // it leaves; whether the cells that the fill adds leave is told as they
 // are added.
-template <int kSteps>
+template <int kDoublings>
 bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players,
                          const std::uint64_t* open, const std::uint64_t* out) {
     std::uint64_t* reached = walk.walked_rows;
@@ -372,7 +361,7 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
         const std::uint64_t* free = given.free;
         const std::size_t row = given.start_row + 1;
         std::uint64_t upward =
-            spread_in_short_runs<kSteps>(std::uint64_t{1} << (given.start_column + 1), free[row]);
+            spread_in_short_runs<kDoublings>(std::uint64_t{1} << (given.start_column + 1), free[row]);
         std::uint64_t downward = upward;
         free_reached[row] = upward;
         // Outward from the player's row, up and down at once, each row
@@ -385,17 +374,17 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
         std::size_t i = 1;
         for (; i <= rows_both && (upward | downward) != 0; ++i) {
             const std::size_t above = row - i, below = row + i;
-            upward = spread_in_short_runs<kSteps>(upward & free[above], free[above]);
-            downward = spread_in_short_runs<kSteps>(downward & free[below], free[below]);
+            upward = spread_in_short_runs<kDoublings>(upward & free[above], free[above]);
+            downward = spread_in_short_runs<kDoublings>(downward & free[below], free[below]);
             free_reached[above] = upward;
             free_reached[below] = downward;
         }
         for (; i <= rows_up && upward != 0; ++i) {
-            upward = spread_in_short_runs<kSteps>(upward & free[row - i], free[row - i]);
+            upward = spread_in_short_runs<kDoublings>(upward & free[row - i], free[row - i]);
             free_reached[row - i] = upward;
         }
         for (; i <= rows_down && downward != 0; ++i) {
-            downward = spread_in_short_runs<kSteps>(downward & free[row + i], free[row + i]);
+            downward = spread_in_short_runs<kDoublings>(downward & free[row + i], free[row + i]);
             free_reached[row + i] = downward;
         }
         // The pockets: the rows that a row beside them leads into.
@@ -404,7 +393,7 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
             const std::uint64_t beside = free_reached[r - 1] | free_reached[r + 1];
             waiting |= std::uint64_t{(beside & free[r] & ~free_reached[r]) != 0} << r;
         }
-        fill_two_rows_at_a_time<kSteps, false>(free_reached, free, out, waiting);
+        fill_two_rows_at_a_time<kDoublings, false>(free_reached, free, out, waiting);
         from = free_reached;
     }
     // First the open cells beside the free walk (its boxes), each row's at
@@ -427,7 +416,7 @@ bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uin
         waiting |= std::uint64_t{(from_more & open[r] & ~reached[r]) != 0} << r;
         leaving |= from_more & out[r];
     }
-    leaving |= fill_two_rows_at_a_time<kSteps, true>(reached, open, out, waiting);
+    leaving |= fill_two_rows_at_a_time<kDoublings, true>(reached, open, out, waiting);
     if (leaving != 0) return false;
     walk.marks_pending = true;
     return true;
@@ -461,9 +450,9 @@ bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t
         free_reached[r] = 0;
     }
     // A run is never longer than the grid is wide.
-    if (width <= 4) return walk_rows_of_a_word<1>(walk, given, players, open, out);
-    if (width <= 16) return walk_rows_of_a_word<2>(walk, given, players, open, out);
-    return walk_rows_of_a_word<3>(walk, given, players, open, out);
+    if (width <= 4) return walk_rows_of_a_word<2>(walk, given, players, open, out);
+    if (width <= 16) return walk_rows_of_a_word<4>(walk, given, players, open, out);
+    return walk_rows_of_a_word<6>(walk, given, players, open, out);
 }
 
 // The row cells of the walk's grid copy, its one player taken off its
