@@ -341,15 +341,16 @@ std::uint64_t fill_two_rows_at_a_time(std::uint64_t* reached, const std::uint64_
 }
 
 // walk_row_cells for a map no taller than kWordRows whose rows of open
-// cells are no longer than 2 to the power kDoublings; `open` and `out` are the
-// caller's, rows 0 to height + 1, and the walk's rows are all cleared.
+// cells are no longer than 2 to the power kDoublings; `open` and `out` are
+// the caller's, rows 0 to height + 1 (out's rows 0 and height + 1 all
+// ones), and the walk's rows are all cleared.
 //
-// The free walk starts with the player's own run, so that the rows beside
-// it are visited only when they can take a cell. The whole walk starts as
-// the free walk, from the rows beside it that can grow (none when it
-// touches no box), found in the one pass that copies it and tells whether
-// it leaves; whether the cells that the fill adds leave is told as they
-// are added.
+// The free walk grows from the player's run outward, row after row, and
+// then visits only the rows its pockets leave to take. The whole walk
+// starts as the free walk with the open cells beside it (its boxes), taken
+// in one pass, and visits only the rows where those lead to more: none
+// when they lead nowhere, as most boxes in a room do. Whether it leaves is
+// told by these passes, and by each visit for the cells it adds.
 template <int kDoublings>
 bool walk_rows_of_a_word(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players,
                          const std::uint64_t* open, const std::uint64_t* out) {
