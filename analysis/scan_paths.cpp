@@ -55,11 +55,12 @@ bool scan_path_available(ScanPath path) {
 #endif
         case ScanPath::avx2:
 #if defined(CRATEWISE_SCAN_HAS_AVX2)
-            // Every processor with AVX2 has BMI1, BMI2 and LZCNT as well,
-            // but ask anyway: the build uses all four.
+            // Every processor with AVX2 has BMI1, BMI2, LZCNT and POPCNT as
+            // well, but ask anyway: the build uses all five (POPCNT in the
+            // sorting of a map's bytes).
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                   __builtin_cpu_supports("bmi2") && has_lzcnt();
+                   __builtin_cpu_supports("bmi2") && has_lzcnt() && __builtin_cpu_supports("popcnt");
 #else
             return false;
 #endif

@@ -32,7 +32,7 @@ CRATEWISE_SCAN_ENTRY_POINTS
 namespace sse2 {
 CRATEWISE_SCAN_ENTRY_POINTS
 }
-// AVX2 with BMI1, BMI2 and LZCNT, likewise.
+// AVX2 with BMI1, BMI2, LZCNT and POPCNT, likewise.
 namespace avx2 {
 CRATEWISE_SCAN_ENTRY_POINTS
 }

@@ -63,6 +63,7 @@ cratewise_collection* make_collection(const char* data, std::size_t length,
     collection->titles_touch_maps = analysis.titles_touch_maps;
     collection->variant = options.variant;
     collection->variant_chosen = options.variant_chosen;
+    collection->scan_path = options.scan_path;
     collection->puzzles =
         puzzle_bounds(table, analysis.count, static_cast<std::uint64_t>(analysis.puzzles));
     if (collection->puzzles.empty()) {

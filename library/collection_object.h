@@ -48,6 +48,8 @@ struct cratewise_collection {
     // The options' variant, for puzzles whose text does not name one.
     cratewise_variant variant = CRATEWISE_VARIANT_SOKOBAN;
     bool variant_chosen = false;
+    // The options' scan path, which the puzzles' maps are read with too.
+    cratewise::ScanPath scan_path = cratewise::best_scan_path();
     std::vector<cratewise::PuzzleBounds> puzzles;
 };
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scan_path.h"
+
 namespace cratewise {
 
 // The most bytes such a map has: 64 rows of at most 62 cells, each with a
@@ -41,7 +43,19 @@ struct MapTextBits {
 // they are in ends at `text_end`, which is never read past): false when
 // one is neither a cell ("# .$*@+-_") nor a line end, and the arrays are
 // then left half written.
-bool map_text_bits(const char* map, std::size_t size, const char* text_end, MapTextBits& bits);
+// Each way of sorting gives the same arrays; `path` chooses: 32 bytes at a
+// time with AVX2 where the build has that form, 16 with SSE2, or byte by
+// byte for the scalar path. A path the build has no form for takes the
+// 16-byte one.
+bool map_text_bits(const char* map, std::size_t size, const char* text_end, MapTextBits& bits,
+                   ScanPath path);
+// The forms themselves: the 16-byte one of the baseline instruction set
+// (SSE2 where it has it), the byte-by-byte one where that is SSE2, and
+// the AVX2 one where the build defines CRATEWISE_MAP_TEXT_HAS_AVX2, to be
+// called only when the processor has AVX2, BMI1, BMI2, LZCNT and POPCNT.
+bool map_text_bits_16(const char* map, std::size_t size, const char* text_end, MapTextBits& bits);
+bool map_text_bits_plain(const char* map, std::size_t size, const char* text_end, MapTextBits& bits);
+bool map_text_bits_avx2(const char* map, std::size_t size, const char* text_end, MapTextBits& bits);
 
 // Bits at to at + 63 of an array, as the word: always two words read, as
 // whether a row ends in the first depends on where it starts, which no

@@ -510,7 +510,7 @@ bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, Puzz
     const std::size_t map_begin = puzzle.map_begin, map_end = puzzle.map_end;
     if (map_end <= map_begin || map_end - map_begin > kMapTextBytes) return false;
     const std::size_t size = map_end - map_begin;
-    if (!map_text_bits(set.data + map_begin, size, set.data + set.length, map)) return false;
+    if (!map_text_bits(set.data + map_begin, size, set.data + set.length, map, set.scan_path)) return false;
     std::size_t height = 0, width = 0;
     // The rows' ends are taken from the words of row_ends one by one, a
     // bit cleared each: the next row's start then waits on no memory read.

@@ -561,20 +561,54 @@ std::vector<std::string_view> lf_lines(std::string_view text) {
     return lines;
 }
 
+// The scan paths this build and processor have: a narrow map's bytes are
+// sorted the way the collection's path says (byte by byte, 16 or 32 at a
+// time), and every way must give the same level.
+const std::vector<cratewise_scan_path>& available_scan_paths() {
+    static const std::vector<cratewise_scan_path> paths = [] {
+        std::vector<cratewise_scan_path> found;
+        for (const cratewise_scan_path path : {CRATEWISE_SCAN_SCALAR, CRATEWISE_SCAN_SSE2, CRATEWISE_SCAN_AVX2}) {
+            cratewise_options* options = cratewise_options_new();
+            if (cratewise_options_set_scan_path(options, path) == CRATEWISE_OK) found.push_back(path);
+            cratewise_options_free(options);
+        }
+        return found;
+    }();
+    return paths;
+}
+
 // The one puzzle of text against the plain model of the grid of rows: its
-// problems, its identity and the canonical text the identity is the hash of.
-// Puzzle 0 of `puzzles`.
+// problems, its identity and the canonical text the identity is the hash of,
+// read with each scan path there is. Puzzle 0 of `puzzles`.
 void expect_the_models_level(const std::string& text, const std::vector<std::string_view>& rows,
                              std::size_t puzzles = 1) {
-    const Collection set(text);
-    ASSERT_EQ(set.size(), puzzles) << text;
     const reference::ModelGrid grid = reference::model_grid(rows);
     const reference::ModelCanonical model = reference::model_canonical(grid, CRATEWISE_VARIANT_SOKOBAN);
-    EXPECT_EQ(set[0].problems(), reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN)) << text;
-    const Identity identity = set[0].identity();
-    EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
-    EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
-    EXPECT_EQ(set[0].canonical(), model.text) << text;
+    const std::uint32_t problems = reference::model_problems(grid, CRATEWISE_VARIANT_SOKOBAN);
+    for (const cratewise_scan_path path : available_scan_paths()) {
+        SCOPED_TRACE(cratewise_scan_path_name(path));
+        Options options;
+        options.scan_path(path);
+        const Collection set(text, &options);
+        ASSERT_EQ(set.size(), puzzles) << text;
+        EXPECT_EQ(set[0].problems(), problems) << text;
+        const Identity identity = set[0].identity();
+        EXPECT_EQ(identity.value, reference::model_fnv1a_64(model.text)) << text;
+        EXPECT_EQ(identity.as_it_stands, model.as_it_stands) << text;
+        EXPECT_EQ(set[0].canonical(), model.text) << text;
+    }
+}
+
+// Every path the processor can run is among those the levels are read with:
+// none is skipped because the build left it out.
+TEST(ReadingWays, EveryScanPathTheProcessorHasIsTried) {
+    const std::vector<cratewise_scan_path>& paths = available_scan_paths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), CRATEWISE_SCAN_SCALAR), paths.end());
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    EXPECT_NE(std::find(paths.begin(), paths.end(), CRATEWISE_SCAN_SSE2), paths.end());
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2";
+    EXPECT_NE(std::find(paths.begin(), paths.end(), CRATEWISE_SCAN_AVX2), paths.end());
+#endif
 }
 
 // A narrow Sokoban map is read one of several ways: straight from its text
@@ -737,8 +771,8 @@ TEST(ReadingWays, EveryLineEndGivesTheSameLevel) {
     }
 }
 
-// A narrow map's bytes are sorted 16 at a time into words of 64 bits, and
-// each row is cut out of those words where it starts: maps whose rows
+// A narrow map's bytes are sorted 16 or 32 at a time into words of 64 bits,
+// and each row is cut out of those words where it starts: maps whose rows
 // start and end at every place in a word (a row as wide as a word may be
 // across two), whose CR LF is split between two parts or two words, whose
 // last part is one byte to sixteen, with the text ending there or going on
@@ -770,7 +804,7 @@ TEST(ReadingWays, RowsAtEveryPlaceInTheWordsAgreeWithThePlainModel) {
 
 // The most bytes a map read straight from its text may have, 64 rows as
 // wide as a word with CR LF, and boxes in one of the 16 lanes of every part
-// of it, 256 of them: the boxes' counts must not wrap as a byte would. The
+// of it (two of each 32), 256 of them: the boxes' counts must not wrap as a byte would. The
 // goals are spread over other lanes, as many as the boxes.
 TEST(ReadingWays, TheLargestMapCountsEveryBox) {
     std::string map;

@@ -81,13 +81,13 @@ typedef enum cratewise_status {
  * library's own and lives as long as the program. */
 CRATEWISE_EXPORT const char* cratewise_status_text(cratewise_status status);
 
-/* How the text is scanned for its lines. Every path finds the same bytes;
- * they differ only in speed. */
+/* How the text is scanned for its lines, and a narrow map's bytes sorted by
+ * kind. Every path finds the same bytes; they differ only in speed. */
 typedef enum cratewise_scan_path {
     CRATEWISE_SCAN_BEST = 0,   /* the widest this build and processor have */
     CRATEWISE_SCAN_SCALAR = 1, /* no SIMD */
     CRATEWISE_SCAN_SSE2 = 2,   /* SSE2, or wasm SIMD */
-    CRATEWISE_SCAN_AVX2 = 3    /* AVX2 with BMI1, BMI2 and LZCNT */
+    CRATEWISE_SCAN_AVX2 = 3    /* AVX2 with BMI1, BMI2, LZCNT and POPCNT */
 } cratewise_scan_path;
 
 /* "scalar", "sse2" or "avx2"; for CRATEWISE_SCAN_BEST, the one it stands for
