@@ -196,7 +196,8 @@ TEST(SimdSetting, EachPathOfTheProcessorOrARefusal) {
     const bool has_lzcnt =
         __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5)) != 0;
     const bool has_avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2") && has_lzcnt;
+                          __builtin_cpu_supports("bmi2") && has_lzcnt &&
+                          __builtin_cpu_supports("popcnt");
 #else
     GTEST_SKIP() << "not an x86 build";
     const bool has_avx2 = false;
