@@ -41,9 +41,11 @@ struct WordBits {
 
 // The part of 32 map bytes `bytes`, its bits put at `shift` of the word;
 // `next` is the 32 bytes from one byte later, which tell which CR has a LF
-// after it. `known` keeps the lanes that have held a cell or a line end in
-// every part so far.
-void sort_part(Lanes bytes, Lanes next, unsigned shift, WordBits& word, Lanes& known) {
+// after it. Gives `known` with the lanes kept that hold a cell or a line
+// end: the lanes that have in every part so far. Lanes are passed by value
+// alone, never through memory, as MinGW's GCC does not align its stack for
+// them.
+Lanes sort_part(Lanes bytes, Lanes next, unsigned shift, WordBits& word, Lanes known) {
     const Lanes wall = equal_lanes(bytes, '#');
     const Lanes floor = _mm256_or_si256(_mm256_or_si256(equal_lanes(bytes, ' '), equal_lanes(bytes, '-')),
                                         equal_lanes(bytes, '_'));
@@ -55,13 +57,13 @@ void sort_part(Lanes bytes, Lanes next, unsigned shift, WordBits& word, Lanes& k
     const Lanes players = _mm256_or_si256(man, man_on_goal);
     const Lanes line_ends = _mm256_or_si256(lf, cr);
     const Lanes cells = _mm256_or_si256(_mm256_or_si256(wall, floor), _mm256_or_si256(boxes, goals));
-    known = _mm256_and_si256(known, _mm256_or_si256(_mm256_or_si256(cells, man), line_ends));
     word.walls |= lane_bits(wall) << shift;
     word.boxes |= lane_bits(boxes) << shift;
     word.goals |= lane_bits(goals) << shift;
     word.players |= lane_bits(players) << shift;
     word.line_ends |= lane_bits(line_ends) << shift;
     word.cr_lf |= lane_bits(_mm256_and_si256(cr, equal_lanes(next, '\n'))) << shift;
+    return _mm256_and_si256(known, _mm256_or_si256(_mm256_or_si256(cells, man), line_ends));
 }
 
 struct Counts {
@@ -97,7 +99,7 @@ bool map_text_bits_avx2(const char* map, std::size_t size, const char* text_end,
     WordBits word;
     for (std::size_t part = 0; part < last; ++part) {
         const unsigned char* from = bytes + 32 * part;
-        sort_part(load_lanes(from), load_lanes(from + 1), 32 * (part % 2), word, known);
+        known = sort_part(load_lanes(from), load_lanes(from + 1), 32 * (part % 2), word, known);
         if (part % 2 == 1) {
             put(word, bits, part / 2, after_cr, counts);
             after_cr = word.cr_lf >> 63;
@@ -109,14 +111,14 @@ bool map_text_bits_avx2(const char* map, std::size_t size, const char* text_end,
     // the text ends before 33 bytes are read.
     const std::size_t left = size - 32 * last;
     const unsigned char* from = bytes + 32 * last;
-    alignas(32) unsigned char copy[33];
+    unsigned char copy[33];
     if (static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(text_end) - from) < sizeof copy) {
         std::memset(copy, '\n', sizeof copy);
         std::memcpy(copy, from, left);
         from = copy;
     }
     const unsigned shift = 32 * (last % 2);
-    sort_part(lanes_before(load_lanes(from), left), load_lanes(from + 1), shift, word, known);
+    known = sort_part(lanes_before(load_lanes(from), left), load_lanes(from + 1), shift, word, known);
     // The words past the last part's are line ends too.
     if (shift == 0) word.line_ends |= ~std::uint64_t{0} << 32;
     put(word, bits, last / 2, after_cr, counts);
