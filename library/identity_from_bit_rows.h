@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "collection_object.h"
 #include "puzzle_walk.h"
 #include "turn_first_cells.h"
 
@@ -40,13 +41,46 @@ struct BitRowTurns {
 // every cell, and its cut is no taller than a word, or when it has none and
 // was made straight from the map's text: then `turns` holds it, with the
 // best turn chosen.
-bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns);
-
 // The best turn's text's 64-bit FNV-1a hash.
-std::uint64_t bit_row_identity(BitRowTurns& turns);
-
 // The best turn's text into text (resized when too small), its length
 // into length.
-void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length);
+// Each compiled twice (identity_from_bit_rows_code.h), like the walk
+// (rows_walk.h): for the baseline instruction set, and for the AVX2 scan
+// path with BMI1, BMI2, LZCNT and POPCNT on 64-bit x86.
+#define CRATEWISE_BIT_ROWS_CALLS                                                          \
+    bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns);                       \
+    std::uint64_t bit_row_identity(BitRowTurns& turns);                                   \
+    void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length);
+
+namespace baseline {
+CRATEWISE_BIT_ROWS_CALLS
+}  // namespace baseline
+namespace avx2 {
+CRATEWISE_BIT_ROWS_CALLS
+}  // namespace avx2
+
+#undef CRATEWISE_BIT_ROWS_CALLS
+
+// Whether this build has the AVX2 form (64-bit x86 alone).
+bool bit_rows_have_avx2();
+
+// The calls the way the collection's scan path says.
+inline bool bit_rows_on_avx2(const cratewise_collection& set) {
+    return set.scan_path == ScanPath::avx2 && bit_rows_have_avx2();
+}
+inline bool bit_row_turns(const cratewise_collection& set, const PuzzleWalk& walk, BitRowTurns& turns) {
+    return bit_rows_on_avx2(set) ? avx2::bit_row_turns(walk, turns) : baseline::bit_row_turns(walk, turns);
+}
+inline std::uint64_t bit_row_identity(const cratewise_collection& set, BitRowTurns& turns) {
+    return bit_rows_on_avx2(set) ? avx2::bit_row_identity(turns) : baseline::bit_row_identity(turns);
+}
+inline void bit_row_text(const cratewise_collection& set, BitRowTurns& turns, std::vector<char>& text,
+                         std::size_t& length) {
+    if (bit_rows_on_avx2(set)) {
+        avx2::bit_row_text(turns, text, length);
+    } else {
+        baseline::bit_row_text(turns, text, length);
+    }
+}
 
 }  // namespace cratewise

@@ -536,9 +536,9 @@ void work_out(const cratewise_collection& set, std::size_t k, Work& work) {
         if (walk_puzzle(set, k, work.walk) != CRATEWISE_OK) throw std::bad_alloc();
     }
     PuzzleWalk& walk = *work.walk;
-    if (BitRowTurns turns; bit_row_turns(walk, turns)) {
+    if (BitRowTurns turns; bit_row_turns(set, walk, turns)) {
         work.as_it_stands = turns.as_it_stands;
-        bit_row_text(turns, work.text, work.text_length);
+        bit_row_text(set, turns, work.text, work.text_length);
         return;
     }
     if (walk.inside && !walk.grid_copied) {
@@ -618,8 +618,8 @@ cratewise_status puzzle_identity(const cratewise_collection& set, std::size_t k,
         if (walked != CRATEWISE_OK) return walked;
         // A grid another call changed is no longer the walk's: the text
         // is then worked out afresh below.
-        if (BitRowTurns turns; walk->grid_as_walked && bit_row_turns(*walk, turns)) {
-            identity = bit_row_identity(turns);
+        if (BitRowTurns turns; walk->grid_as_walked && bit_row_turns(set, *walk, turns)) {
+            identity = bit_row_identity(set, turns);
             as_it_stands = turns.as_it_stands;
             return CRATEWISE_OK;
         }

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The canonical text read off rows of bits; identity_from_bit_rows.h says
-// when, and puzzle_identity.h the rules.
+// when, and puzzle_identity.h the rules. Compiled by each of its builds
+// into the namespace CRATEWISE_BIT_ROWS_ISA names, with that build's
+// instruction set: no include guard, as each build includes it once.
+#if !defined(CRATEWISE_BIT_ROWS_ISA)
+#error "identity_from_bit_rows_code.h is included by a build, after it names its instruction set"
+#endif
+
 #include "identity_from_bit_rows.h"
 
 #include <algorithm>
@@ -9,7 +15,7 @@
 
 #include "puzzle_identity.h"
 
-namespace cratewise {
+namespace cratewise::CRATEWISE_BIT_ROWS_ISA {
 
 namespace {
 
@@ -463,4 +469,4 @@ void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& leng
     length = read_best(turns, TextOut{text.data()}).at;
 }
 
-}  // namespace cratewise
+}  // namespace cratewise::CRATEWISE_BIT_ROWS_ISA
