@@ -37,19 +37,19 @@ struct BitRowTurns {
     std::uint64_t gathered = 0;
 };
 
-// True when the walk has an inside and was made on rows of bits that tell
-// every cell, and its cut is no taller than a word, or when it has none and
-// was made straight from the map's text: then `turns` holds it, with the
-// best turn chosen.
-// The best turn's text's 64-bit FNV-1a hash.
-// The best turn's text into text (resized when too small), its length
-// into length.
-// Each compiled twice (identity_from_bit_rows_code.h), like the walk
-// (rows_walk.h): for the baseline instruction set, and for the AVX2 scan
-// path with BMI1, BMI2, LZCNT and POPCNT on 64-bit x86.
-#define CRATEWISE_BIT_ROWS_CALLS                                                          \
-    bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns);                       \
-    std::uint64_t bit_row_identity(BitRowTurns& turns);                                   \
+// The calls, each compiled twice (identity_from_bit_rows_code.h), like the
+// walk (rows_walk.h): for the baseline instruction set, and for the AVX2
+// scan path with BMI1, BMI2, LZCNT and POPCNT on 64-bit x86.
+// - bit_row_turns: true when the walk has an inside and was made on rows
+//   of bits that tell every cell, and its cut is no taller than a word, or
+//   when it has none and was made straight from the map's text: then
+//   `turns` holds it, with the best turn chosen.
+// - bit_row_identity: the best turn's text's 64-bit FNV-1a hash.
+// - bit_row_text: the best turn's text into text (resized when too
+//   small), its length into length.
+#define CRATEWISE_BIT_ROWS_CALLS                                    \
+    bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns); \
+    std::uint64_t bit_row_identity(BitRowTurns& turns);             \
     void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length);
 
 namespace baseline {
@@ -68,14 +68,17 @@ bool bit_rows_have_avx2();
 inline bool bit_rows_on_avx2(const cratewise_collection& set) {
     return set.scan_path == ScanPath::avx2 && bit_rows_have_avx2();
 }
-inline bool bit_row_turns(const cratewise_collection& set, const PuzzleWalk& walk, BitRowTurns& turns) {
-    return bit_rows_on_avx2(set) ? avx2::bit_row_turns(walk, turns) : baseline::bit_row_turns(walk, turns);
+inline bool bit_row_turns(const cratewise_collection& set, const PuzzleWalk& walk,
+                          BitRowTurns& turns) {
+    return bit_rows_on_avx2(set) ? avx2::bit_row_turns(walk, turns)
+                                 : baseline::bit_row_turns(walk, turns);
 }
 inline std::uint64_t bit_row_identity(const cratewise_collection& set, BitRowTurns& turns) {
-    return bit_rows_on_avx2(set) ? avx2::bit_row_identity(turns) : baseline::bit_row_identity(turns);
+    return bit_rows_on_avx2(set) ? avx2::bit_row_identity(turns)
+                                 : baseline::bit_row_identity(turns);
 }
-inline void bit_row_text(const cratewise_collection& set, BitRowTurns& turns, std::vector<char>& text,
-                         std::size_t& length) {
+inline void bit_row_text(const cratewise_collection& set, BitRowTurns& turns,
+                         std::vector<char>& text, std::size_t& length) {
     if (bit_rows_on_avx2(set)) {
         avx2::bit_row_text(turns, text, length);
     } else {

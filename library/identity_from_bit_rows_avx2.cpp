@@ -19,7 +19,9 @@ namespace cratewise {
 bool bit_rows_have_avx2() { return false; }
 
 namespace avx2 {
-bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) { return baseline::bit_row_turns(walk, turns); }
+bool bit_row_turns(const PuzzleWalk& walk, BitRowTurns& turns) {
+    return baseline::bit_row_turns(walk, turns);
+}
 std::uint64_t bit_row_identity(BitRowTurns& turns) { return baseline::bit_row_identity(turns); }
 void bit_row_text(BitRowTurns& turns, std::vector<char>& text, std::size_t& length) {
     baseline::bit_row_text(turns, text, length);

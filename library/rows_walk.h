@@ -34,16 +34,17 @@ struct RowCells {
 // Kept per thread: thread_scratch.h says why it may have no destructor.
 static_assert(std::is_trivially_destructible_v<RowCells>);
 
-// Each build's calls, in a namespace of its own.
-#define CRATEWISE_ROWS_WALK_CALLS                                                                  \
-    /* The walk of walk_from_players for the given cells; false when it  */                        \
-    /* leaves the grid. Several players (`players`, their rows) walk     */                        \
-    /* together, with no free walk.                                      */                        \
-    bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players);    \
-    /* The row cells of the walk's grid copy, its one player taken off.  */                        \
-    void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out);                                 \
-    /* The walk straight from the map's text: false, with nothing        */                        \
-    /* decided, when the map is no narrow Sokoban map of 64 rows or less.*/                        \
+// Each build's calls, in a namespace of its own:
+// - walk_row_cells: the walk of walk_from_players for the given cells;
+//   false when it leaves the grid. Several players (`players`, their rows)
+//   walk together, with no free walk.
+// - row_cells_of_copy: the row cells of the walk's grid copy, its one
+//   player taken off.
+// - walk_text: the walk straight from the map's text; false, with nothing
+//   decided, when the map is no narrow Sokoban map of 64 rows or less.
+#define CRATEWISE_ROWS_WALK_CALLS                                                               \
+    bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players); \
+    void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out);                              \
     bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk);
 
 namespace baseline {
@@ -61,7 +62,8 @@ bool rows_walk_has_avx2();
 // The walk from the map's text, the way the collection's scan path says.
 inline bool walk_text_on_path(const cratewise_collection& set, const PuzzleBounds& puzzle,
                               PuzzleWalk& walk) {
-    if (set.scan_path == ScanPath::avx2 && rows_walk_has_avx2()) return avx2::walk_text(set, puzzle, walk);
+    if (set.scan_path == ScanPath::avx2 && rows_walk_has_avx2())
+        return avx2::walk_text(set, puzzle, walk);
     return baseline::walk_text(set, puzzle, walk);
 }
 

@@ -21,7 +21,9 @@ namespace avx2 {
 bool walk_row_cells(PuzzleWalk& walk, const RowCells& given, const std::uint64_t* players) {
     return baseline::walk_row_cells(walk, given, players);
 }
-void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out) { baseline::row_cells_of_copy(walk, cells_out); }
+void row_cells_of_copy(PuzzleWalk& walk, RowCells& cells_out) {
+    baseline::row_cells_of_copy(walk, cells_out);
+}
 bool walk_text(const cratewise_collection& set, const PuzzleBounds& puzzle, PuzzleWalk& walk) {
     return baseline::walk_text(set, puzzle, walk);
 }
