@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The builds of the line scan for wider instruction sets must share no weak
-# symbol with the other objects: the linker keeps one copy of a weak
-# symbol for the whole program, and if that copy came from the AVX2 object,
-# a processor without AVX2 would run AVX2 code through it.
+# The builds for wider instruction sets (the line scan's, and the library's
+# own) must share no weak symbol with the other objects: the linker keeps
+# one copy of a weak symbol for the whole program, and if that copy came
+# from the AVX2 object, a processor without AVX2 would run AVX2 code
+# through it.
 #
 #   tests/shared_weak_symbols.sh NM OBJECT...
 #
